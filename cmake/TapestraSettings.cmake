@@ -1,0 +1,13 @@
+# Keys, passwords and service addresses are settings, never literals in source code. Each is a
+# cache variable with its default value; the build writes them into every bundle's Settings.plist,
+# where the code reads them at run time.
+set(TAPESTRA_ASSET_KEY "Qx7mR2pL" CACHE STRING "Key of the scrambled image assets (8 characters)")
+set(TAPESTRA_PACKAGE_PASSWORD "Tp4sWn9Kd2Lq" CACHE STRING "Password of the wallpaper packages (12 characters)")
+set(TAPESTRA_CIPHER_KEY "tapestra3desdefaultkey24" CACHE STRING "Default key of the string cipher")
+set(TAPESTRA_ANALYTICS_KEY "5f1c0e7a9b2d4c6e8a0b1c2d" CACHE STRING "Application key of the analytics client")
+set(TAPESTRA_CATALOGUE_URL "http://127.0.0.1:8765" CACHE STRING "Base address of the catalogue service")
+set(TAPESTRA_SUPPORT_MAIL "support@tapestra.invalid" CACHE STRING "Mailbox of the feedback mail")
+
+# The Settings.plist written into every bundle.
+set(TAPESTRA_SETTINGS_PLIST ${CMAKE_BINARY_DIR}/Settings.plist)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.plist.in ${TAPESTRA_SETTINGS_PLIST} @ONLY)

@@ -1,0 +1,42 @@
+#pragma once
+// Digests and ciphers (over nettle), as the platform's crypto library offers them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::crypto {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+inline ByteView bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::array<std::uint8_t, 16> md5(ByteView bytes);
+std::array<std::uint8_t, 20> hmacSha1(ByteView key, ByteView bytes);
+
+enum class Direction { Encrypt, Decrypt };
+
+// Single DES, CBC with an all-zero initialisation vector, no padding. The key must be 8 bytes;
+// the input length a multiple of 8. nullopt on any failure (weak keys are accepted, as the
+// platform's DES does).
+std::optional<Bytes> des(Direction direction, ByteView key, ByteView input);
+
+// Triple DES (EDE, 24-byte key), ECB, PKCS#7 padding. Decryption fails (nullopt) on a bad padding.
+std::optional<Bytes> tripleDes(Direction direction, ByteView key, ByteView input);
+
+// Base64 with the standard alphabet and "=" padding.
+std::string base64Encode(ByteView bytes);
+// nullopt when the text is not Base64 (white space is ignored).
+std::optional<Bytes> base64Decode(std::string_view text);
+
+// Cryptographically random bytes (getrandom).
+Bytes randomBytes(std::size_t count);
+
+}  // namespace platform::crypto

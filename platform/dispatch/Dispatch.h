@@ -1,0 +1,139 @@
+#pragma once
+// Queues, timers and the main run loop.
+//
+// One main run loop per process runs the main queue's tasks and the timers made with `after`, on
+// the thread that runs it (the main thread). Global queues run tasks concurrently on a pool of
+// threads; serial queues run their tasks one at a time, in order, on pool threads; operation
+// queues add a limit on concurrency, waiting and cancelling.
+//
+// Time comes from a clock. The real clock is the steady clock; in tests a ManualClock replaces it:
+// nothing runs by itself on the main queue any more, and `advance(seconds)` runs exactly what falls
+// due, timers in time order (equal times in the order they were made), each main-queue task queued
+// meanwhile before the next timer fires.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::dispatch {
+
+using Task = std::function<void()>;
+
+// Seconds on the clock in force (monotonic; an arbitrary origin).
+double now();
+// Seconds since 1970 UTC on the clock in force. The manual clock starts it at a fixed date it is
+// given and moves it with `advance`.
+double wallNow();
+
+class Queue {
+ public:
+  virtual ~Queue() = default;
+  virtual void async(Task task) = 0;
+  // Runs the task and returns when it has run. Calling sync on the queue the caller is running on
+  // runs the task at once (instead of dead-locking).
+  virtual void sync(Task task);
+  virtual std::string_view label() const = 0;
+  // Whether the calling thread is running a task of this queue now.
+  virtual bool isCurrent() const = 0;
+};
+
+using QueuePtr = std::shared_ptr<Queue>;
+
+QueuePtr mainQueue();
+enum class Priority { High, Default, Low, Background };
+QueuePtr globalQueue(Priority priority = Priority::Default);
+QueuePtr createSerialQueue(std::string label);
+
+// Whether the calling thread is the main thread (the one that first touched the main queue, or that
+// runs the main run loop).
+bool isMainThread();
+
+// A timer: runs the task on the queue once `seconds` have passed on the clock. The timer itself
+// lives on the main run loop; on another queue the task is handed to it when due.
+class TimerHandle {
+ public:
+  TimerHandle() = default;
+  explicit TimerHandle(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
+  // Stops the timer if it has not fired yet.
+  void cancel();
+  bool valid() const { return cancelled_ != nullptr; }
+
+ private:
+  std::shared_ptr<bool> cancelled_;
+};
+TimerHandle after(double seconds, QueuePtr queue, Task task);
+inline TimerHandle after(double seconds, Task task) { return after(seconds, mainQueue(), std::move(task)); }
+
+// The main run loop.
+class RunLoop {
+ public:
+  static RunLoop& main();
+
+  // Runs tasks and timers until stop() is called (real clock). Makes the caller the main thread.
+  void run();
+  // Runs until the predicate holds or `timeoutSeconds` pass (real clock); true when it held.
+  bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+  void stop();
+
+  // Runs every main-queue task queued now and every timer due now, once; returns the seconds until
+  // the next timer (negative when none). An outside event loop (the window system's) calls this
+  // when woken and again after the returned delay.
+  double drain();
+  // Called (on any thread) whenever main-queue work arrives or a new timer is made, so that an
+  // outside event loop can wake up and call drain(). Only one handler; empty removes it.
+  void setWakeHandler(std::function<void()> handler);
+};
+
+// The manual clock for tests. While one exists, time stands still unless advanced.
+class ManualClock {
+ public:
+  // `wallStart`: seconds since 1970 that wallNow() answers at first (default 2014-06-01 12:00 UTC).
+  explicit ManualClock(double wallStart = 1401624000.0);
+  ~ManualClock();
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
+
+  // Moves time forward, stopping at each due timer in time order to run it and then every
+  // main-queue task queued so far; finally runs the main-queue tasks queued at the end time.
+  void advance(double seconds);
+  // Runs the main-queue tasks queued so far (and those they queue) without moving time.
+  void runPending();
+  double now() const;
+  // Number of timers that have not fired (and are not cancelled).
+  std::size_t pendingTimers() const;
+};
+
+// Operation queues: tasks run on pool threads, at most `maxConcurrentOperationCount` at once
+// (default: one per core); `waitUntilAllOperationsAreFinished` blocks until all have run.
+class OperationQueue {
+ public:
+  explicit OperationQueue(std::string name = {});
+  ~OperationQueue();  // waits for running operations; queued ones are dropped
+  OperationQueue(const OperationQueue&) = delete;
+  OperationQueue& operator=(const OperationQueue&) = delete;
+
+  void addOperation(Task task);
+  void setMaxConcurrentOperationCount(int count);
+  int maxConcurrentOperationCount() const;
+  // Drops the operations that have not started.
+  void cancelAllOperations();
+  void waitUntilAllOperationsAreFinished();
+  std::size_t operationCount() const;  // queued + running
+  const std::string& name() const;
+  // The operation queue whose operation the calling thread runs, or nullptr.
+  static OperationQueue* current();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// Names the calling thread for logs ("main" for the main thread). Pool threads are named after
+// their queue while they run its task. The name of a thread that was never named is "".
+void setCurrentThreadName(std::string name);
+std::string currentThreadName();
+
+}  // namespace platform::dispatch

@@ -1,0 +1,44 @@
+#pragma once
+// The simulated device's profile, "<root>/device.plist". Every entry is optional:
+//
+//   HardwareModel      string   kernel machine identifier, e.g. "iPhone6,1" (default: uname machine)
+//   SystemName         string   e.g. "iPhone OS" (default "iPhone OS")
+//   SystemVersion      string   e.g. "7.1" (default "7.1")
+//   ScreenWidth        real     screen width in points (default 320)
+//   ScreenHeight       real     screen height in points (default 568)
+//   ScreenScale        real     points to pixels (default 2)
+//   VendorIdentifier   string   identifierForVendor (absent: none)
+//   AdvertisingIdentifier string advertising identifier (absent: none)
+//   AdvertisingTrackingEnabled bool (default true)
+//   Extra keys are kept in `raw` for the layers that need them (display, network, sensors).
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+struct DeviceProfile {
+  std::string hardwareModel;
+  std::string systemName = "iPhone OS";
+  std::string systemVersion = "7.1";
+  double screenWidth = 320;
+  double screenHeight = 568;
+  double screenScale = 2;
+  std::optional<std::string> vendorIdentifier;
+  std::optional<std::string> advertisingIdentifier;
+  bool advertisingTrackingEnabled = true;
+  bool fromFile = false;  // whether a profile file was read
+  Dictionary raw;         // the whole file as read
+
+  // The profile of the current device root, read once and cached; reload() reads it anew.
+  static const DeviceProfile& current();
+  static void reload();
+  // Reads a profile file; a missing or unreadable file gives the defaults.
+  static DeviceProfile load(const std::string& hostPath);
+  // The kernel's machine identifier (uname).
+  static std::string kernelMachine();
+};
+
+}  // namespace platform

@@ -1,0 +1,1 @@
+# Sources of this platform module (paths relative to this folder).

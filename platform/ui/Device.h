@@ -1,0 +1,21 @@
+#pragma once
+// The current device as the system's code sees it, answered from the device profile.
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Device {
+ public:
+  static const Device& current();
+
+  // The hardware model string: the kernel's machine identifier of the device ("iPhone6,1").
+  std::string hardwareModel() const;
+  std::string model() const;  // "iPhone", "iPad", "iPod touch" from the model string, else "iPhone Simulator"
+  std::string systemName() const;
+  std::string systemVersion() const;
+  std::optional<std::string> identifierForVendor() const;
+};
+
+}  // namespace ui

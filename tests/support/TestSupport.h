@@ -1,0 +1,48 @@
+#pragma once
+// Fixtures for tests: a device root of its own in a temporary folder, and the console captured.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
+
+namespace testing_support {
+
+// Makes a fresh device root for the life of the object and makes it current; removes it after.
+class TemporaryDeviceRoot {
+ public:
+  TemporaryDeviceRoot();
+  ~TemporaryDeviceRoot();
+  TemporaryDeviceRoot(const TemporaryDeviceRoot&) = delete;
+  TemporaryDeviceRoot& operator=(const TemporaryDeviceRoot&) = delete;
+
+  const std::string& path() const { return root_; }
+  // The host path of a device path.
+  std::string operator()(const std::string& devicePath) const;
+  // Writes <root>/device.plist and makes it the current profile.
+  void writeProfile(const platform::Dictionary& profile) const;
+
+ private:
+  std::string root_;
+};
+
+// Captures console lines for the life of the object.
+class ConsoleCapture {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture();
+  std::vector<std::string> lines() const;
+  bool contains(const std::string& fragment) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  platform::LogSink previous_;
+};
+
+// Writes a file (and its folders) with the given bytes or text.
+void writeFile(const std::string& path, const std::string& contents);
+
+}  // namespace testing_support

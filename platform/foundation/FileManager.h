@@ -45,6 +45,11 @@ std::string pathExtension(std::string_view path);
 std::string deletingPathExtension(std::string_view path);
 std::string appendingPathComponent(std::string_view path, std::string_view component);
 std::string expandTilde(std::string_view path);  // "~" is the device's "/var/mobile"
+// Runs of "/" collapsed into one.
+std::string collapsingSlashes(std::string_view path);
+// An absolute path (relative ones taken from the working folder) without duplicate or trailing
+// slashes; "/" stays "/".
+std::string standardizedPath(std::string_view path);
 
 // A new folder under the system's temporary folder, removed by the caller.
 std::string makeTemporaryDirectory(std::string_view prefix = "tapestra");

@@ -55,7 +55,11 @@ class Dictionary {
 
 class Value {
  public:
+  // The enumerators share their names with the types they stand for (Type::Data for Data).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
   enum class Type { Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary };
+#pragma GCC diagnostic pop
 
   Value() = default;
   Value(std::nullptr_t) {}
@@ -132,9 +136,11 @@ class Value {
  public:
   Value(const Value& other);
   Value& operator=(const Value& other);
-  Value(Value&&) noexcept = default;
-  Value& operator=(Value&&) noexcept = default;
-  ~Value() = default;
+  // Defined out of line: inlined into callers, the variant's members draw false
+  // "may be used uninitialized" warnings from GCC.
+  Value(Value&&) noexcept;
+  Value& operator=(Value&&) noexcept;
+  ~Value();
 };
 
 }  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// String helpers.
+
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace SDStringAddtions {
+
+// A copy of the value when it is a string, else "".
+std::string checkedStringWithString(const platform::Value& value);
+// The text with every space and every line feed removed, wherever they stand.
+std::string trimmedString(std::string_view text);
+// receiver + "&" + key + "=" + the value percent-escaped (UTF-8 bytes): controls, space, bytes
+// beyond ASCII and the characters "%<>\^`{|} become "%XX" with upper-case digits; every other
+// printable ASCII character stays as it is.
+std::string addURLValue(std::string_view receiver, std::string_view value, std::string_view key);
+
+}  // namespace SDStringAddtions

@@ -1,0 +1,237 @@
+#include "engine/ZipTools/EZZipTools.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <quazip/unzip.h>
+#include <quazip/zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+
+#include "engine/ZipTools/ZipFileFunctions.h"
+#include "engine/ZipTools/ZipOutputFolder.h"
+#include "platform/foundation/Log.h"
+
+using ziptools::ZipOutputFolder;
+
+namespace {
+
+constexpr unsigned kChunkSize = 4096;
+constexpr uLong kHostUnix = 3;  // "version made by" high byte of an entry made on Unix
+
+const char* passwordOrNull(const std::optional<std::string>& password) {
+  return password && !password->empty() ? password->c_str() : nullptr;
+}
+
+// The components of an entry's path below the target folder (after backslashes became
+// slashes), or nullopt when the name is absolute or climbs out with "..".
+std::optional<std::vector<std::string>> relativeComponents(const std::string& name) {
+  if (name.empty() || name.front() == '/') return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    return std::nullopt;
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string component = name.substr(start, end - start);
+    if (component == "..") return std::nullopt;
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
+  }
+  return components;
+}
+
+bool isSymbolicLinkEntry(const unz_file_info64& info) {
+  return (info.version >> 8) == kHostUnix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Inflates the open entry into the file in chunks of 4096 bytes.
+bool copyCurrentEntry(unzFile archive, int descriptor) {
+  char buffer[kChunkSize];
+  for (;;) {
+    const int count = unzReadCurrentFile(archive, buffer, kChunkSize);
+    if (count < 0) return false;
+    if (count == 0) return true;
+    if (!writeAll(descriptor, buffer, static_cast<std::size_t>(count))) return false;
+  }
+}
+
+// Extracts the current entry; false stops the extraction. A file that cannot be created is
+// skipped (true); a folder that cannot be created is left to its files.
+bool extractCurrentEntry(unzFile archive, ZipOutputFolder& output, const char* password) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  std::vector<char> nameBuffer(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), static_cast<uLong>(nameBuffer.size()),
+                              nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  std::string name(nameBuffer.data());
+  std::replace(name.begin(), name.end(), '\\', '/');
+
+  const auto components = relativeComponents(name);
+  if (!components || isSymbolicLinkEntry(info)) return false;
+  if (name.back() == '/') return output.createFolder(*components) != ZipOutputFolder::Status::Unsafe;
+
+  const int opened = password ? unzOpenCurrentFilePassword(archive, password) : unzOpenCurrentFile(archive);
+  if (opened != UNZ_OK) return false;
+  int descriptor = -1;
+  const auto status = output.createFile(*components, &descriptor);
+  if (status != ZipOutputFolder::Status::Ok) {
+    unzCloseCurrentFile(archive);
+    return status == ZipOutputFolder::Status::CannotCreate;
+  }
+  const bool copied = copyCurrentEntry(archive, descriptor);
+  close(descriptor);
+  const bool checked = unzCloseCurrentFile(archive) == UNZ_OK;  // UNZ_CRCERROR on a bad check value
+  return copied && checked;
+}
+
+bool extractAllEntries(unzFile archive, const std::string& folder, const char* password) {
+  if (unzGoToFirstFile(archive) != UNZ_OK) return false;
+  ZipOutputFolder output(folder);
+  int next = UNZ_OK;
+  do {
+    if (!extractCurrentEntry(archive, output, password)) return false;
+  } while ((next = unzGoToNextFile(archive)) == UNZ_OK);
+  return next == UNZ_END_OF_LIST_OF_FILE;
+}
+
+tm_zip zipDate(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  tm_zip date{};
+  if (local.tm_year + 1900 < 1980) {  // the zip format's dates begin in 1980
+    date.tm_year = 1980;
+    date.tm_mday = 1;
+    return date;
+  }
+  date.tm_sec = static_cast<uInt>(local.tm_sec);
+  date.tm_min = static_cast<uInt>(local.tm_min);
+  date.tm_hour = static_cast<uInt>(local.tm_hour);
+  date.tm_mday = static_cast<uInt>(local.tm_mday);
+  date.tm_mon = static_cast<uInt>(local.tm_mon);
+  date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  return date;
+}
+
+// Reads a regular file whole; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::time_t* modified) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (ok) {
+    *modified = status.st_mtime;
+    bytes->clear();
+    bytes->reserve(static_cast<std::size_t>(status.st_size));
+    unsigned char buffer[1 << 16];
+    for (;;) {
+      const ssize_t count = read(descriptor, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) ok = false;
+      if (count <= 0) break;
+      bytes->insert(bytes->end(), buffer, buffer + count);
+    }
+  }
+  close(descriptor);
+  return ok;
+}
+
+bool addFile(zipFile archive, const std::string& path, const char* password) {
+  std::vector<unsigned char> bytes;
+  std::time_t modified = 0;
+  if (!readWholeFile(path, &bytes, &modified)) return false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  zip_fileinfo info{};
+  info.tmz_date = zipDate(modified);
+  // Traditional encryption checks its header against the high byte of the data's CRC-32.
+  const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size());
+  const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;
+  if (zipOpenNewFileInZip3_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                              password, crc, zip64) != ZIP_OK)
+    return false;
+  bool written = true;
+  constexpr std::size_t kWriteChunk = 1 << 20;
+  for (std::size_t offset = 0; written && offset < bytes.size(); offset += kWriteChunk) {
+    const auto count = static_cast<unsigned>(std::min(kWriteChunk, bytes.size() - offset));
+    written = zipWriteInFileInZip(archive, bytes.data() + offset, count) == ZIP_OK;
+  }
+  const bool closed = zipCloseFileInZip(archive) == ZIP_OK;
+  return written && closed;
+}
+
+}  // namespace
+
+bool EZZipTools::unZipFileToUnzipDirectoryPathPassword(const std::string& zipPath,
+                                                       const std::optional<std::string>& target,
+                                                       const std::optional<std::string>& password) {
+  const bool derivedTarget = !target || target->empty();
+  if (derivedTarget && zipPath.size() < 4) {
+    platform::logf("EZZipTools: cannot derive a target folder from the zip path \"%s\"", zipPath.c_str());
+    return false;
+  }
+  zlib_filefunc64_def functions{};
+  ziptools::fillPathFileFunctions(functions);
+  unzFile archive = unzOpen2_64(const_cast<char*>(zipPath.c_str()), &functions);
+  if (archive == nullptr) return false;
+  const std::string folder = derivedTarget ? zipPath.substr(0, zipPath.size() - 4) : *target;
+  const bool extracted = extractAllEntries(archive, folder, passwordOrNull(password));
+  unzClose(archive);
+  return extracted;
+}
+
+bool EZZipTools::unZipFile(const std::string& zipPath) {
+  return unZipFileToUnzipDirectoryPathPassword(zipPath, std::nullopt, std::nullopt);
+}
+
+bool EZZipTools::unZipFilePassword(const std::string& zipPath, const std::optional<std::string>& password) {
+  return unZipFileToUnzipDirectoryPathPassword(zipPath, std::nullopt, password);
+}
+
+bool EZZipTools::unZipFileToUnzipDirectoryPath(const std::string& zipPath,
+                                               const std::optional<std::string>& target) {
+  return unZipFileToUnzipDirectoryPathPassword(zipPath, target, std::nullopt);
+}
+
+bool EZZipTools::createZipFilePasswordToZipFilesArr(const std::string& zipPath,
+                                                    const std::optional<std::string>& password,
+                                                    const std::vector<std::string>& files) {
+  zlib_filefunc64_def functions{};
+  ziptools::fillPathFileFunctions(functions);
+  zipFile archive = zipOpen2_64(const_cast<char*>(zipPath.c_str()), APPEND_STATUS_CREATE, nullptr, &functions);
+  if (archive == nullptr) return false;
+  // Sizes go in the local headers (no data descriptor), as every unzip tool expects of
+  // encrypted entries; names are UTF-8.
+  zipClearFlags(archive, ZIP_WRITE_DATA_DESCRIPTOR);
+  zipSetFlags(archive, ZIP_ENCODING_UTF8);
+  bool added = true;
+  for (const std::string& path : files) {
+    added = addFile(archive, path, passwordOrNull(password));
+    if (!added) break;
+  }
+  const bool closed = zipClose(archive, nullptr) == ZIP_OK;
+  return added && closed;
+}
+
+bool EZZipTools::createZipFileToZipFilesArr(const std::string& zipPath, const std::vector<std::string>& files) {
+  return createZipFilePasswordToZipFilesArr(zipPath, std::nullopt, files);
+}

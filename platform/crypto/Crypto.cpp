@@ -1,0 +1,131 @@
+// Digests and ciphers over nettle.
+
+#include "platform/crypto/Crypto.h"
+
+#include <nettle/base64.h>
+#include <nettle/cbc.h>
+#include <nettle/des.h>
+#include <nettle/hmac.h>
+#include <nettle/md5.h>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <system_error>
+
+namespace platform::crypto {
+
+namespace {
+
+constexpr std::size_t kBlockSize = DES_BLOCK_SIZE;  // 8 for both DES and triple DES
+
+// Block functions in the shape nettle's CBC mode calls them.
+void encryptBlocks(const void* context, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+  des_encrypt(static_cast<const des_ctx*>(context), length, dst, src);
+}
+void decryptBlocks(const void* context, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+  des_decrypt(static_cast<const des_ctx*>(context), length, dst, src);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 16> md5(ByteView bytes) {
+  md5_ctx context;
+  md5_init(&context);
+  md5_update(&context, bytes.size(), bytes.data());
+  std::array<std::uint8_t, 16> digest{};
+  md5_digest(&context, digest.size(), digest.data());
+  return digest;
+}
+
+std::array<std::uint8_t, 20> hmacSha1(ByteView key, ByteView bytes) {
+  hmac_sha1_ctx context;
+  hmac_sha1_set_key(&context, key.size(), key.data());
+  hmac_sha1_update(&context, bytes.size(), bytes.data());
+  std::array<std::uint8_t, 20> digest{};
+  hmac_sha1_digest(&context, digest.size(), digest.data());
+  return digest;
+}
+
+std::optional<Bytes> des(Direction direction, ByteView key, ByteView input) {
+  if (key.size() != DES_KEY_SIZE || input.size() % kBlockSize != 0) return std::nullopt;
+  des_ctx context;
+  // The return value only tells a weak key; the schedule is set up all the same, and parity
+  // bits are ignored.
+  static_cast<void>(des_set_key(&context, key.data()));
+  std::uint8_t iv[kBlockSize] = {};
+  Bytes output(input.size());
+  if (input.empty()) return output;
+  if (direction == Direction::Encrypt) {
+    cbc_encrypt(&context, encryptBlocks, kBlockSize, iv, input.size(), output.data(), input.data());
+  } else {
+    cbc_decrypt(&context, decryptBlocks, kBlockSize, iv, input.size(), output.data(), input.data());
+  }
+  return output;
+}
+
+std::optional<Bytes> tripleDes(Direction direction, ByteView key, ByteView input) {
+  if (key.size() != DES3_KEY_SIZE) return std::nullopt;
+  des3_ctx context;
+  static_cast<void>(des3_set_key(&context, key.data()));  // weak keys accepted, as for DES
+
+  if (direction == Direction::Encrypt) {
+    const std::size_t padding = kBlockSize - input.size() % kBlockSize;
+    Bytes padded(input.begin(), input.end());
+    padded.insert(padded.end(), padding, static_cast<std::uint8_t>(padding));
+    Bytes output(padded.size());
+    des3_encrypt(&context, padded.size(), output.data(), padded.data());  // ECB: block by block
+    return output;
+  }
+
+  if (input.empty() || input.size() % kBlockSize != 0) return std::nullopt;
+  Bytes output(input.size());
+  des3_decrypt(&context, input.size(), output.data(), input.data());
+  const std::size_t padding = output.back();
+  if (padding == 0 || padding > kBlockSize) return std::nullopt;
+  if (!std::all_of(output.end() - static_cast<std::ptrdiff_t>(padding), output.end(),
+                   [padding](std::uint8_t byte) { return byte == padding; })) {
+    return std::nullopt;
+  }
+  output.resize(output.size() - padding);
+  return output;
+}
+
+std::string base64Encode(ByteView bytes) {
+  std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+  base64_encode_raw(text.data(), bytes.size(), bytes.data());
+  return text;
+}
+
+std::optional<Bytes> base64Decode(std::string_view text) {
+  base64_decode_ctx context;
+  base64_decode_init(&context);
+  Bytes output(BASE64_DECODE_LENGTH(text.size()));
+  std::size_t written = 0;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    std::size_t produced = output.size() - written;
+    if (!base64_decode_update(&context, &produced, output.data() + written, 1, &c)) return std::nullopt;
+    written += produced;
+  }
+  if (!base64_decode_final(&context)) return std::nullopt;
+  output.resize(written);
+  return output;
+}
+
+Bytes randomBytes(std::size_t count) {
+  Bytes bytes(count);
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got = getrandom(bytes.data() + filled, count - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "getrandom");
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
+}  // namespace platform::crypto

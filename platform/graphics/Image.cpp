@@ -1,0 +1,129 @@
+// Images over QImage: decoding, encoding and the few drawing helpers the system needs.
+
+#include "platform/graphics/Image.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "platform/graphics/ImageImpl.h"
+
+namespace platform {
+
+namespace {
+
+// 2 or 3 for "name@2x.ext" / "name@3x.ext", else 1.
+double scaleFromFileName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+  if (name.ends_with("@2x")) return 2;
+  if (name.ends_with("@3x")) return 3;
+  return 1;
+}
+
+std::optional<std::vector<std::uint8_t>> encode(const QImage& image, const char* format, int quality) {
+  if (image.isNull()) return std::nullopt;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format, quality)) return std::nullopt;
+  return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+}  // namespace
+
+Image::Image(std::unique_ptr<Impl> impl, double scale) : impl_(std::move(impl)), scale_(scale) {}
+
+Image::~Image() = default;
+
+std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> bytes, double scale) {
+  if (bytes.empty()) return nullptr;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) return nullptr;
+  return Impl::wrap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), scale);
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return fromData(bytes, scaleFromFileName(path));
+}
+
+std::shared_ptr<Image> Image::blank(int pixelWidth, int pixelHeight, double scale) {
+  QImage image(std::max(pixelWidth, 0), std::max(pixelHeight, 0), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return Impl::wrap(std::move(image), scale);
+}
+
+std::shared_ptr<Image> Image::fromArgb(int pixelWidth, int pixelHeight, std::span<const std::uint32_t> argb,
+                                       double scale) {
+  if (pixelWidth < 0 || pixelHeight < 0) return nullptr;
+  const auto count = static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight);
+  if (argb.size() < count) return nullptr;
+  QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < pixelHeight; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::copy_n(argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelWidth), pixelWidth, line);
+  }
+  return Impl::wrap(std::move(image), scale);
+}
+
+int Image::pixelWidth() const { return impl_->image.width(); }
+
+int Image::pixelHeight() const { return impl_->image.height(); }
+
+Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+
+std::uint32_t Image::pixel(int x, int y) const {
+  const QImage& image = impl_->image;
+  if (!image.valid(x, y)) return 0;
+  const QRgb value = image.pixel(x, y);
+  return image.format() == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(value) : value;
+}
+
+bool Image::isGreyscale() const { return impl_->image.format() == QImage::Format_Grayscale8; }
+
+std::optional<std::vector<std::uint8_t>> Image::pngData() const { return encode(impl_->image, "PNG", -1); }
+
+std::optional<std::vector<std::uint8_t>> Image::jpegData(double quality) const {
+  const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+  return encode(impl_->image, "JPEG", percent);
+}
+
+bool Image::writePng(const std::string& path) const {
+  const auto data = pngData();
+  if (!data) return false;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+  return static_cast<bool>(file.flush());
+}
+
+std::shared_ptr<Image> Image::drawnInto(Size outputSize, Rect drawRect, double radians, double outputScale) const {
+  QImage output(static_cast<int>(std::lround(std::max(outputSize.width, 0.0))),
+                static_cast<int>(std::lround(std::max(outputSize.height, 0.0))), QImage::Format_ARGB32_Premultiplied);
+  output.fill(Qt::transparent);
+  if (!output.isNull()) {
+    QPainter painter(&output);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.rotate(radians * 180 / std::numbers::pi);
+    painter.drawImage(QRectF(drawRect.x(), drawRect.y(), drawRect.width(), drawRect.height()), impl_->image);
+  }
+  return Impl::wrap(std::move(output), outputScale);
+}
+
+std::shared_ptr<Image> Image::greyscale() const {
+  return Impl::wrap(impl_->image.convertToFormat(QImage::Format_Grayscale8), scale_);
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "TestSupport.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+using platform::Bundle;
+
+std::string realPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+std::string executableFolder() {
+  return platform::fs::deletingLastPathComponent(realPath("/proc/self/exe"));
+}
+
+void functionOfTheTestExecutable() {}
+
+// A bundle folder of its own for each case, removed after it.
+class BundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = platform::fs::makeTemporaryDirectory("bundle-test");
+    path_ = scratch_ + "/Sample.bundle";
+    ASSERT_TRUE(platform::fs::createDirectory(path_));
+  }
+  void TearDown() override {
+    Bundle::setMainBundlePath("");
+    platform::fs::removeItem(scratch_);
+  }
+
+  void writePlist(const std::string& name, const platform::Dictionary& contents) const {
+    ASSERT_TRUE(platform::Value(contents).writeToFile(path_ + "/" + name));
+  }
+  void writeFile(const std::string& name) const { testing_support::writeFile(path_ + "/" + name, name); }
+
+  std::string scratch_;
+  std::string path_;
+};
+
+TEST_F(BundleTest, PathForResourceFollowsTheLookupRules) {
+  for (const char* name : {"a.png", "a", "z.dat", "m.dat", "Base.lproj/b.txt", "en.lproj/b.txt",
+                           "en.lproj/c.txt", "en.lproj/x.strings", "Images/inside.png"})
+    writeFile(name);
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+
+  const struct {
+    std::string name;
+    std::optional<std::string> type;
+    std::optional<std::string> expected;  // relative to the bundle
+  } cases[] = {
+      {"a.png", std::nullopt, "a.png"},
+      {"a", "png", "a.png"},
+      {"a", ".png", "a.png"},
+      {"a", "", "a"},  // an empty type takes the name as the whole file name
+      {"a", std::nullopt, "a"},
+      {"b", "txt", "Base.lproj/b.txt"},  // Base.lproj before en.lproj
+      {"c", "txt", "en.lproj/c.txt"},
+      {"Images", std::nullopt, "Images"},  // folders are resources too
+      {"", "dat", "m.dat"},                // the first by name
+      {"", ".dat", "m.dat"},
+      {"", "strings", "en.lproj/x.strings"},
+      {"missing", "png", std::nullopt},
+      {"a", "jpg", std::nullopt},
+      {"inside", "png", std::nullopt},  // subfolders are not searched
+      {"", std::nullopt, std::nullopt},
+      {"", "none", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto found = c.type ? bundle->pathForResource(c.name, std::string_view(*c.type))
+                              : bundle->pathForResource(c.name);
+    const auto expected = c.expected ? std::optional(path_ + "/" + *c.expected) : std::nullopt;
+    EXPECT_EQ(found, expected) << "name \"" << c.name << "\" type " << c.type.value_or("(none)");
+  }
+}
+
+TEST_F(BundleTest, ReadsTheInfoDictionary) {
+  writePlist("Info.plist", {{"CFBundleIdentifier", "com.example.sample"},
+                            {"CFBundleExecutable", "Sample"},
+                            {"CFBundleDisplayName", "Sample"}});
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->bundlePath(), path_);
+  EXPECT_EQ(bundle->resourcePath(), path_);
+  EXPECT_EQ(bundle->infoDictionary().size(), 3u);
+  EXPECT_EQ(bundle->bundleIdentifier(), "com.example.sample");
+  EXPECT_EQ(bundle->executablePath(), path_ + "/Sample");
+  EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleDisplayName").stringOr(), "Sample");
+  EXPECT_TRUE(bundle->objectForInfoDictionaryKey("NoSuchKey").isNull());
+}
+
+TEST_F(BundleTest, ABundleWithoutPropertyListsIsEmpty) {
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+  EXPECT_TRUE(bundle->infoDictionary().empty());
+  EXPECT_TRUE(bundle->settings().empty());
+  EXPECT_EQ(bundle->bundleIdentifier(), "");
+  EXPECT_EQ(bundle->executablePath(), std::nullopt);
+}
+
+TEST_F(BundleTest, SettingsAnswerAndReportMissingKeys) {
+  writePlist("Settings.plist", {{"CatalogueURL", "http://127.0.0.1:8765"}, {"SupportMail", ""}});
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->settings().size(), 2u);
+
+  testing_support::ConsoleCapture console;
+  EXPECT_EQ(bundle->setting("CatalogueURL"), "http://127.0.0.1:8765");
+  EXPECT_TRUE(console.lines().empty());
+  EXPECT_EQ(bundle->setting("AssetKey"), "");
+  EXPECT_TRUE(console.contains("Setting AssetKey is not set"));
+  EXPECT_EQ(bundle->setting("SupportMail"), "");
+  EXPECT_TRUE(console.contains("Setting SupportMail is not set"));
+}
+
+TEST_F(BundleTest, BundlesAreSharedPerFolder) {
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(Bundle::bundleWithPath(path_ + "/"), bundle);
+  EXPECT_EQ(Bundle::bundleWithPath(scratch_ + "//Sample.bundle"), bundle);
+
+  writeFile("a.png");
+  EXPECT_EQ(Bundle::bundleWithPath(path_ + "/missing.bundle"), nullptr);
+  EXPECT_EQ(Bundle::bundleWithPath(path_ + "/a.png"), nullptr);  // a file, not a folder
+}
+
+TEST_F(BundleTest, MainBundleIsTheExecutablesFolderUnlessSet) {
+  const std::string defaultPath = Bundle::mainBundle()->bundlePath();
+  EXPECT_EQ(defaultPath, executableFolder());  // the test executable lies in no bundle folder
+
+  writePlist("Info.plist", {{"CFBundleDisplayName", "Sample"}});
+  Bundle::setMainBundlePath(path_);
+  EXPECT_EQ(Bundle::mainBundle()->bundlePath(), path_);
+  EXPECT_EQ(Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleDisplayName").stringOr(), "Sample");
+  Bundle::setMainBundlePath("");
+  EXPECT_EQ(Bundle::mainBundle()->bundlePath(), defaultPath);
+}
+
+TEST_F(BundleTest, BundleForAddressFindsTheFileHoldingTheCode) {
+  const auto own = Bundle::bundleForAddress(reinterpret_cast<const void*>(&functionOfTheTestExecutable));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->bundlePath(), executableFolder());
+
+  const auto library = Bundle::bundleForAddress(reinterpret_cast<const void*>(&platform::log));
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->bundlePath(), realPath(PLATFORM_LIBRARY_DIR));
+
+  EXPECT_EQ(Bundle::bundleForAddress(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
+
+namespace {
+
+using platform::DeviceProfile;
+
+void expectDefaults(const DeviceProfile& profile) {
+  EXPECT_EQ(profile.hardwareModel, DeviceProfile::kernelMachine());
+  EXPECT_EQ(profile.systemName, "iPhone OS");
+  EXPECT_EQ(profile.systemVersion, "7.1");
+  EXPECT_EQ(profile.screenWidth, 320);
+  EXPECT_EQ(profile.screenHeight, 568);
+  EXPECT_EQ(profile.screenScale, 2);
+  EXPECT_FALSE(profile.vendorIdentifier);
+  EXPECT_FALSE(profile.advertisingIdentifier);
+  EXPECT_TRUE(profile.advertisingTrackingEnabled);
+  EXPECT_FALSE(profile.fromFile);
+  EXPECT_TRUE(profile.raw.empty());
+}
+
+TEST(DeviceProfileTest, KernelMachineIsTheUnameMachine) {
+  utsname names{};
+  ASSERT_EQ(uname(&names), 0);
+  EXPECT_EQ(DeviceProfile::kernelMachine(), names.machine);
+  EXPECT_FALSE(DeviceProfile::kernelMachine().empty());
+}
+
+TEST(DeviceProfileTest, MissingOrUnusableFilesGiveTheDefaults) {
+  testing_support::TemporaryDeviceRoot root;
+  const struct {
+    const char* name;
+    const char* contents;  // nullptr: no file
+  } cases[] = {
+      {"missing.plist", nullptr},
+      {"garbage.plist", "this is not a property list"},
+      {"array.plist",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><string>x</string>"
+       "</array></plist>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = root.path() + "/" + c.name;
+    if (c.contents) testing_support::writeFile(path, c.contents);
+    expectDefaults(DeviceProfile::load(path));
+  }
+  expectDefaults(DeviceProfile::current());  // the fresh root has no device.plist
+}
+
+TEST(DeviceProfileTest, ReadsEveryEntryOfAFullProfile) {
+  testing_support::TemporaryDeviceRoot root;
+  root.writeProfile({{"HardwareModel", "iPad4,1"},
+                     {"SystemName", "iOS"},
+                     {"SystemVersion", "7.0.4"},
+                     {"ScreenWidth", 768.0},
+                     {"ScreenHeight", 1024},  // an integer serves as well as a real
+                     {"ScreenScale", 1.0},
+                     {"VendorIdentifier", "8E2B5A51-1B1C-4F36-9D0A-1C1F0E5A7B11"},
+                     {"AdvertisingIdentifier", "00000000-1111-2222-3333-444444444444"},
+                     {"AdvertisingTrackingEnabled", false},
+                     {"DisplayRefresh", 60}});
+  const DeviceProfile& profile = DeviceProfile::current();
+  EXPECT_TRUE(profile.fromFile);
+  EXPECT_EQ(profile.hardwareModel, "iPad4,1");
+  EXPECT_EQ(profile.systemName, "iOS");
+  EXPECT_EQ(profile.systemVersion, "7.0.4");
+  EXPECT_EQ(profile.screenWidth, 768);
+  EXPECT_EQ(profile.screenHeight, 1024);
+  EXPECT_EQ(profile.screenScale, 1);
+  EXPECT_EQ(profile.vendorIdentifier, "8E2B5A51-1B1C-4F36-9D0A-1C1F0E5A7B11");
+  EXPECT_EQ(profile.advertisingIdentifier, "00000000-1111-2222-3333-444444444444");
+  EXPECT_FALSE(profile.advertisingTrackingEnabled);
+  EXPECT_EQ(platform::Value(profile.raw)["DisplayRefresh"].integerOr(), 60);
+  EXPECT_EQ(profile.raw.size(), 10u);
+}
+
+TEST(DeviceProfileTest, AbsentEntriesKeepTheirDefaults) {
+  testing_support::TemporaryDeviceRoot root;
+  root.writeProfile({{"SystemVersion", "7.0"}});
+  const DeviceProfile& profile = DeviceProfile::current();
+  EXPECT_TRUE(profile.fromFile);
+  EXPECT_EQ(profile.systemVersion, "7.0");
+  EXPECT_EQ(profile.hardwareModel, DeviceProfile::kernelMachine());
+  EXPECT_EQ(profile.systemName, "iPhone OS");
+  EXPECT_EQ(profile.screenWidth, 320);
+  EXPECT_FALSE(profile.vendorIdentifier);
+  EXPECT_TRUE(profile.advertisingTrackingEnabled);
+}
+
+TEST(DeviceProfileTest, CurrentIsCachedUntilReload) {
+  testing_support::TemporaryDeviceRoot root;
+  root.writeProfile({{"HardwareModel", "iPhone4,1"}});
+  const DeviceProfile& before = DeviceProfile::current();
+  ASSERT_EQ(before.hardwareModel, "iPhone4,1");
+
+  ASSERT_TRUE(platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"}})
+                  .writeToFile(root.path() + "/device.plist"));
+  EXPECT_EQ(DeviceProfile::current().hardwareModel, "iPhone4,1");
+  DeviceProfile::reload();
+  EXPECT_EQ(DeviceProfile::current().hardwareModel, "iPhone6,1");
+  // A reference handed out earlier stays readable.
+  EXPECT_EQ(before.hardwareModel, "iPhone4,1");
+}
+
+}  // namespace

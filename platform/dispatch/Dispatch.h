@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -135,5 +136,8 @@ class OperationQueue {
 // their queue while they run its task. The name of a thread that was never named is "".
 void setCurrentThreadName(std::string name);
 std::string currentThreadName();
+// The calling thread's name as currentThreadName() gives it, or nullopt for a thread that was never
+// named (so that a thread named "" can be told from one without a name).
+std::optional<std::string> currentThreadNameIfSet();
 
 }  // namespace platform::dispatch

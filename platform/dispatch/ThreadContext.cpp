@@ -72,4 +72,11 @@ std::string currentThreadName() {
   return isMainThread() ? "main" : "";
 }
 
+std::optional<std::string> currentThreadNameIfSet() {
+  const detail::ThreadState& state = detail::threadState();
+  if (state.named) return state.name;
+  if (isMainThread()) return std::string("main");
+  return std::nullopt;
+}
+
 }  // namespace platform::dispatch

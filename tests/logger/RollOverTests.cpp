@@ -48,7 +48,7 @@ TEST_P(RollOver, TheRecordAfterTheFileReachesOneMebibyteStartsANewFile) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RollOver,
                          ::testing::Values(RollCase{"OneByteShort", -1, false}, RollCase{"Exactly", 0, true},
                                            RollCase{"OneByteOver", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RollOverAtLaunch, ALaunchBannerThatFillsTheFileRollsItOverWithTheFirstRecord) {
   LoggerDevice device;

@@ -47,6 +47,8 @@ std::string trimmedString(std::string_view text) {
   return out;
 }
 
+std::string stringByAddingPercentEscapes(std::string_view text) { return percentEscaped(text); }
+
 std::string addURLValue(std::string_view receiver, std::string_view value, std::string_view key) {
   std::string out(receiver);
   out += '&';

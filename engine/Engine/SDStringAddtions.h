@@ -16,5 +16,8 @@ std::string trimmedString(std::string_view text);
 // beyond ASCII and the characters "%<>\^`{|} become "%XX" with upper-case digits; every other
 // printable ASCII character stays as it is.
 std::string addURLValue(std::string_view receiver, std::string_view value, std::string_view key);
+// The text percent-escaped as above (the platform's stringByAddingPercentEscapesUsingEncoding:
+// with UTF-8).
+std::string stringByAddingPercentEscapes(std::string_view text);
 
 }  // namespace SDStringAddtions

@@ -11,27 +11,10 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Device.h"
 
 namespace {
-
-// Compares version texts number by number ("5.0.1" < "5.1" < "5.10"); missing numbers count as 0.
-int compareVersions(std::string_view a, std::string_view b) {
-  auto next = [](std::string_view& text) {
-    long value = 0;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
-    while (i < text.size() && text[i] != '.') ++i;  // skip what is no digit
-    text.remove_prefix(i < text.size() ? i + 1 : i);
-    return value;
-  };
-  while (!a.empty() || !b.empty()) {
-    const long x = next(a);
-    const long y = next(b);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
 
 // The sub-folder of a folder, created without intermediate folders unless a folder is there.
 std::string subFolder(const std::string& parent, std::string_view name) {
@@ -111,7 +94,7 @@ bool WYSystemUtil::addSkipBackupAttributeToItemAtPath(const std::string& path) {
     const std::uint8_t one = 1;
     return setxattr(path.c_str(), "user.com.apple.MobileBackup", &one, 1, 0) == 0;
   }
-  if (compareVersions(version, "5.1") >= 0) {
+  if (platform::compareNumeric(version, "5.1") >= 0) {
     return setxattr(path.c_str(), "user.NSURLIsExcludedFromBackupKey", "1", 1, 0) == 0;
   }
   return true;

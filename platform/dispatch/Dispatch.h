@@ -105,6 +105,9 @@ class ManualClock {
   double now() const;
   // Number of timers that have not fired (and are not cancelled).
   std::size_t pendingTimers() const;
+
+  // The manual clock in force, or nullptr while time is real.
+  static ManualClock* current();
 };
 
 // Operation queues: tasks run on pool threads, at most `maxConcurrentOperationCount` at once

@@ -20,4 +20,24 @@ inline std::vector<std::string_view> componentsSeparatedBy(std::string_view text
   return parts;
 }
 
+// Compares two version texts number by number, as the platform's numeric string comparison does
+// for versions ("5.0.1" < "5.1" < "5.10"; "7.0.4" > "7.0"); missing numbers count as 0.
+// Returns -1, 0 or 1.
+inline int compareNumeric(std::string_view a, std::string_view b) {
+  auto next = [](std::string_view& text) {
+    long value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] != '.') ++i;  // skip what is no digit
+    text.remove_prefix(i < text.size() ? i + 1 : i);
+    return value;
+  };
+  while (!a.empty() || !b.empty()) {
+    const long x = next(a);
+    const long y = next(b);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 }  // namespace platform

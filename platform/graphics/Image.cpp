@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <QPainter>
 #include <QRectF>
 
@@ -28,6 +29,12 @@ double scaleFromFileName(const std::string& path) {
   if (name.ends_with("@2x")) return 2;
   if (name.ends_with("@3x")) return 3;
   return 1;
+}
+
+// The file name without its folder.
+std::string fileName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::optional<std::vector<std::uint8_t>> encode(const QImage& image, const char* format, int quality) {
@@ -56,7 +63,39 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return fromData(bytes, scaleFromFileName(path));
+  auto image = fromData(bytes, scaleFromFileName(path));
+  if (image) image->resourceName_ = fileName(path);
+  return image;
+}
+
+std::shared_ptr<Image> Image::animated(std::vector<std::shared_ptr<Image>> frames, double duration) {
+  std::erase(frames, nullptr);
+  if (frames.empty()) return nullptr;
+  auto image = frames.front()->copy();
+  image->resourceName_.clear();
+  image->capInsets_.reset();
+  image->frames_ = std::move(frames);
+  image->duration_ = std::max(duration, 0.0);
+  return image;
+}
+
+std::shared_ptr<Image> Image::animatedFromGifData(std::span<const std::uint8_t> bytes, double scale) {
+  if (bytes.empty()) return nullptr;
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  std::vector<std::shared_ptr<Image>> frames;
+  int milliseconds = 0;
+  for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+    const int delay = reader.nextImageDelay();
+    milliseconds += delay <= 10 ? 100 : delay;
+    frames.push_back(Impl::wrap(std::move(frame), scale));
+    if (!reader.canRead()) break;
+  }
+  if (frames.empty()) return nullptr;
+  if (frames.size() == 1) return frames.front();
+  return animated(std::move(frames), milliseconds / 1000.0);
 }
 
 std::shared_ptr<Image> Image::blank(int pixelWidth, int pixelHeight, double scale) {
@@ -120,6 +159,27 @@ std::shared_ptr<Image> Image::drawnInto(Size outputSize, Rect drawRect, double r
     painter.drawImage(QRectF(drawRect.x(), drawRect.y(), drawRect.width(), drawRect.height()), impl_->image);
   }
   return Impl::wrap(std::move(output), outputScale);
+}
+
+std::shared_ptr<Image> Image::copy() const {
+  auto image = std::make_shared<Image>(std::make_unique<Impl>(Impl{impl_->image}), scale_);
+  image->frames_ = frames_;
+  image->duration_ = duration_;
+  image->resourceName_ = resourceName_;
+  image->capInsets_ = capInsets_;
+  return image;
+}
+
+std::shared_ptr<Image> Image::withResourceName(std::string name) const {
+  auto image = copy();
+  image->resourceName_ = std::move(name);
+  return image;
+}
+
+std::shared_ptr<Image> Image::resizableWithCapInsets(EdgeInsets capInsets) const {
+  auto image = copy();
+  image->capInsets_ = capInsets;
+  return image;
 }
 
 std::shared_ptr<Image> Image::greyscale() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A decoded picture: premultiplied 32-bit pixels with a scale (pixels per point). Immutable once
-// made; share it by pointer.
+// made; share it by pointer. An image may also carry animation frames, the name of the resource
+// it was loaded from and cap insets for drawing it stretched.
 
 #include <cstdint>
 #include <memory>
@@ -18,13 +19,21 @@ class Image {
   // Decodes PNG or JPEG (or any format the image reader knows); nullptr when the bytes are no image.
   static std::shared_ptr<Image> fromData(std::span<const std::uint8_t> bytes, double scale = 1);
   // Reads a file; the scale is 2 or 3 when the file name (before the extension) ends in "@2x" or "@3x".
-  // Nothing is cached: every call decodes anew.
+  // Nothing is cached: every call decodes anew. The resource name is the file name without folder.
   static std::shared_ptr<Image> fromFile(const std::string& path);
   // A new transparent image of a pixel size.
   static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
   // Pixels given as 32-bit ARGB values (non-premultiplied), row by row.
   static std::shared_ptr<Image> fromArgb(int pixelWidth, int pixelHeight, std::span<const std::uint32_t> argb,
                                          double scale = 1);
+
+  // An animated image showing `frames` in turn over `duration` seconds; its own pixels, size and
+  // scale are those of the first frame. nullptr without frames.
+  static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames, double duration);
+  // Decodes a GIF with all its frames; the duration is the sum of the frame delays (a delay of 10 ms
+  // or less counts as 100 ms, as browsers do). A GIF of one frame gives a plain image; nullptr when
+  // the bytes are no image.
+  static std::shared_ptr<Image> animatedFromGifData(std::span<const std::uint8_t> bytes, double scale = 1);
 
   int pixelWidth() const;
   int pixelHeight() const;
@@ -46,6 +55,21 @@ class Image {
   // The picture converted to 8-bit grey without alpha.
   std::shared_ptr<Image> greyscale() const;
 
+  // Animation: the frames (empty for a still image) and the time one pass over them takes.
+  const std::vector<std::shared_ptr<Image>>& frames() const { return frames_; }
+  double duration() const { return duration_; }
+  bool isAnimated() const { return !frames_.empty(); }
+
+  // The name the image was loaded by ("" when it was made in code), for dumps of the screen.
+  const std::string& resourceName() const { return resourceName_; }
+  // The same picture under another resource name.
+  std::shared_ptr<Image> withResourceName(std::string name) const;
+
+  // The same picture carrying cap insets (in points): image views draw it stretched with the
+  // insets kept unscaled.
+  std::shared_ptr<Image> resizableWithCapInsets(EdgeInsets capInsets) const;
+  const std::optional<EdgeInsets>& capInsets() const { return capInsets_; }
+
   // Access for the platform's own renderers.
   struct Impl;
   const Impl& impl() const { return *impl_; }
@@ -53,8 +77,15 @@ class Image {
   ~Image();
 
  private:
+  // A new image sharing this one's pixels and carrying the same attributes.
+  std::shared_ptr<Image> copy() const;
+
   std::unique_ptr<Impl> impl_;
   double scale_ = 1;
+  std::vector<std::shared_ptr<Image>> frames_;
+  double duration_ = 0;
+  std::string resourceName_;
+  std::optional<EdgeInsets> capInsets_;
 };
 
 }  // namespace platform

@@ -152,7 +152,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   friend class ViewController;
   void attachSubview(std::shared_ptr<View> view, std::size_t layerIndex);
   void detachFromSuperview(bool notify);
-  void notifyWindowChange(Window* from, Window* to);
+  // Sends willMoveToWindow (did = false) or didMoveToWindow to this view and its subtree.
+  void notifyWindowChange(Window* to, bool did);
   void resizeSubviews(Size oldSize);
 
   std::shared_ptr<Layer> layer_;

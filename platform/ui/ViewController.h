@@ -75,7 +75,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::vector<std::shared_ptr<ViewController>> children_;
   std::shared_ptr<ViewController> presented_;
   ViewController* presenting_ = nullptr;
-  int appearing_ = 0;  // 0 none, 1 appearing, -1 disappearing
+  // Appearance: 0 off screen, 1 appearing, 2 on screen, -1 disappearing.
+  int appearing_ = 0;
+  bool appearanceAnimated_ = false;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 // ancestors first, then the view's touch handlers (cancelled once a recognizer recognises).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Image.h"
@@ -47,6 +48,8 @@ class Window : public View {
   double level_ = 0;
   struct TouchState;
   std::vector<std::shared_ptr<TouchState>> touches_;
+  void update(int touchId, std::optional<Point> location, TouchPhase phase);
+  void deliver(TouchState& state, TouchPhase phase);
 };
 
 // Draws every visible window (by level, then order) into an image of the screen at its scale.

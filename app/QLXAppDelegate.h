@@ -1,0 +1,38 @@
+#pragma once
+// The application delegate: builds the window with its three tabs at start-up, warns on a device
+// that cannot show procedural wallpapers, sets the HUD's look, makes the package cache and opens
+// the system folders; it also holds the tab bar controller that the screens hide and show.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+class QLXAppDelegate : public ui::ApplicationDelegate, public ui::AlertViewDelegate {
+ public:
+  // The running application's delegate, or nullptr when another delegate runs.
+  static QLXAppDelegate* current();
+
+  bool didFinishLaunching(ui::Application& application) override;
+  void willResignActive(ui::Application&) override {}
+  void didEnterBackground(ui::Application&) override {}
+  void willEnterForeground(ui::Application&) override {}
+  void didBecomeActive(ui::Application&) override {}
+  void willTerminate(ui::Application&) override {}
+  std::shared_ptr<ui::Window> window() const override { return window_; }
+
+  const std::shared_ptr<ui::TabBarController>& tabRootViewController() const { return tabRootViewController_; }
+
+  void setupViewControllers();
+  void customizeTabBarForController(ui::TabBarController& controller);
+  void checkDeviceCompetibility();
+  void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+
+ private:
+  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<ui::TabBarController> tabRootViewController_;
+  std::string updateUrl_;
+};

@@ -1,0 +1,37 @@
+#include "app/WallCell/ListViewCell.h"
+
+#include "platform/ui/CellLayouts.h"
+
+namespace {
+
+// Three thumbnails side by side (each 96 by 160 points, 8 points apart) and the unused demo view.
+std::shared_ptr<ui::TableViewCell> makeCell(const std::string& reuseIdentifier, bool tagged) {
+  auto cell = std::make_shared<ListViewCell>(ui::Rect(0, 0, 320, ListViewCell::RowHeight), reuseIdentifier);
+  auto& content = cell->contentView();
+  ui::ImageView* outlets[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    auto thumbnail = std::make_shared<ui::ImageView>(ui::Rect(8 + i * 104.0, 5, 96, 160));
+    thumbnail->setContentMode(ui::ContentMode::ScaleAspectFill);
+    thumbnail->setClipsToBounds(true);
+    if (tagged) thumbnail->setTag(101 + i);
+    outlets[i] = thumbnail.get();
+    content.addSubview(thumbnail);
+  }
+  auto demo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, ListViewCell::RowHeight));
+  demo->setHidden(true);
+  content.addSubview(demo);
+  cell->setOutlets(outlets[0], outlets[1], outlets[2], demo.get());
+  return cell;
+}
+
+}  // namespace
+
+void ListViewCell::registerLayouts() {
+  if (!ui::CellLayouts::hasLayout(ApplyNibName))
+    ui::CellLayouts::registerLayout(ApplyNibName, [](const std::string& id) { return makeCell(id, true); });
+  if (!ui::CellLayouts::hasLayout(DetailNibName))
+    ui::CellLayouts::registerLayout(DetailNibName, [](const std::string& id) { return makeCell(id, false); });
+}
+
+ListViewCell::ListViewCell(ui::Rect frame, std::string reuseIdentifier)
+    : TableViewCell(frame, std::move(reuseIdentifier)) {}

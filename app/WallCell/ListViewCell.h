@@ -1,0 +1,46 @@
+#pragma once
+// The three-thumbnail cell of the detail screens, made from the registered layouts "ListViewCell"
+// (thumbnails tagged 101, 102, 103 from left to right) and "SeparateListViewCell".
+
+#include <string>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
+
+class ListViewCell : public ui::TableViewCell {
+ public:
+  static constexpr const char* ApplyNibName = "ListViewCell";
+  static constexpr const char* DetailNibName = "SeparateListViewCell";
+  static constexpr double RowHeight = 170;
+  // Registers both layouts (once).
+  static void registerLayouts();
+
+  ListViewCell(ui::Rect frame, std::string reuseIdentifier);
+
+  // Outlets (non-owning; the cell's view tree owns them).
+  ui::ImageView* pictureOneView() const { return pictureOneView_; }
+  ui::ImageView* pictureTwoView() const { return pictureTwoView_; }
+  ui::ImageView* pictureThreeView() const { return pictureThreeView_; }
+  ui::ImageView* demoView() const { return demoView_; }
+
+  std::string className() const override { return "ListViewCell"; }
+  void setOutlets(ui::ImageView* one, ui::ImageView* two, ui::ImageView* three, ui::ImageView* demo) {
+    pictureOneView_ = one;
+    pictureTwoView_ = two;
+    pictureThreeView_ = three;
+    demoView_ = demo;
+  }
+
+ private:
+  ui::ImageView* pictureOneView_ = nullptr;
+  ui::ImageView* pictureTwoView_ = nullptr;
+  ui::ImageView* pictureThreeView_ = nullptr;
+  ui::ImageView* demoView_ = nullptr;
+};
+
+// A record of three texts; nothing makes one.
+struct ListViewCellModel {
+  std::string content;
+  std::string icon;
+  std::string detail;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Every family of pictures the generator draws, one source file each. A new family is a new file
+// with an add...Pictures function, declared here and listed in kFamilies.
+
+#include "assets/generator/Registry.h"
+#include "assets/generator/Shapes.h"
+
+namespace assets {
+
+void addTabBarPictures(Registry& registry);         // tab item icons and backgrounds
+void addNavigationBarPictures(Registry& registry);  // bar backgrounds and bar buttons
+void addListCellPictures(Registry& registry);       // the picture cell's frame and the list spinners
+void addCreativePictures(Registry& registry);       // Creative list pictures and detail thumbnails
+void addClassicPictures(Registry& registry);        // Classic list pictures and replacement sets
+void addSettingsPictures(Registry& registry);       // settings screen buttons
+
+inline constexpr Family kFamilies[] = {
+    addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
+    addCreativePictures, addClassicPictures,       addSettingsPictures,
+};
+
+}  // namespace assets

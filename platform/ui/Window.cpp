@@ -150,7 +150,7 @@ void Window::sendTouchBegan(int touchId, Point location) {
   const Point local = target == this ? location : convertPointToView(location, target);
   const double now = platform::dispatch::now();
   Registry& r = registry();
-  const bool sequence = now - r.lastTapTime <= MultiTapInterval &&
+  const bool sequence = now >= r.lastTapTime && now - r.lastTapTime <= MultiTapInterval &&
                         std::hypot(local.x - r.lastTapLocation.x, local.y - r.lastTapLocation.y) <= MultiTapDistance;
   auto touch = std::make_shared<Touch>();
   touch->location_ = touch->previousLocation_ = local;

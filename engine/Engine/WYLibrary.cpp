@@ -7,6 +7,8 @@
 
 #include "engine/Engine/SDArrayAddtions.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/foundation/Strings.h"
 
 namespace WYLibrary {
@@ -60,5 +62,13 @@ std::shared_ptr<platform::Image> subImageWithRect(const platform::Image& image, 
 }
 
 std::shared_ptr<platform::Image> greyscaleImage(const platform::Image& image) { return image.greyscale(); }
+
+}  // namespace WYLibrary
+
+namespace WYLibrary {
+
+std::shared_ptr<platform::Image> imageFromView(const ui::View& view) {
+  return ui::renderView(view, ui::Screen::main().scale());
+}
 
 }  // namespace WYLibrary

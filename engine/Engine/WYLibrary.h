@@ -12,6 +12,10 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 
+namespace ui {
+class View;
+}
+
 namespace WYLibrary {
 
 // The picture of the main bundle named "name.type" (the text up to the first "." is the name, the
@@ -30,5 +34,8 @@ std::shared_ptr<platform::Image> imageOriginRect(const platform::Image& image, p
 std::shared_ptr<platform::Image> subImageWithRect(const platform::Image& image, platform::Rect rect);
 // The picture in 8-bit grey without alpha, at its pixel size.
 std::shared_ptr<platform::Image> greyscaleImage(const platform::Image& image);
+// The view's layer tree drawn into a transparent picture of the view's frame size at the
+// screen's scale.
+std::shared_ptr<platform::Image> imageFromView(const ui::View& view);
 
 }  // namespace WYLibrary

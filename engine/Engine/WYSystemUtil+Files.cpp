@@ -13,6 +13,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ScrollView.h"
 
 namespace {
 
@@ -178,3 +179,7 @@ bool WYSystemUtil::saveDictionaryToFile(std::string_view name, const platform::D
 std::uint64_t WYSystemUtil::fileSizeAtPath(const std::string& path) { return lstatSize(path).value_or(0); }
 
 std::uint64_t WYSystemUtil::folderSizeAtPath(const std::string& path) { return folderContentsSize(path); }
+
+int WYSystemUtil::indexForPagingScrollView(const ui::ScrollView& scrollView) {
+  return indexForPagingScrollView(scrollView.contentOffset().x, scrollView.bounds().width());
+}

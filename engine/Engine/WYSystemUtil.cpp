@@ -16,6 +16,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
 
 namespace {
 
@@ -183,4 +184,11 @@ std::optional<std::string> WYSystemUtil::macaddressWithColon() {
 
 bool WYSystemUtil::isAdvertisingTrackingEnabled() {
   return platform::DeviceProfile::current().advertisingTrackingEnabled;
+}
+
+void WYSystemUtil::showAlertViewWithAlertString(const std::string& text) { showAlertViewWithAlertTitle("", text); }
+
+void WYSystemUtil::showAlertViewWithAlertTitle(const std::string& title, const std::string& text) {
+  auto alert = std::make_shared<ui::AlertView>(title, text, nullptr, "确  定", std::vector<std::string>{});
+  alert->show();
 }

@@ -13,6 +13,10 @@
 
 #include "platform/foundation/Value.h"
 
+namespace ui {
+class ScrollView;
+}
+
 class WYSystemUtil {
  public:
   WYSystemUtil() = delete;
@@ -89,6 +93,12 @@ class WYSystemUtil {
   static std::string pathForMainBundleResource(std::string_view name);
   // Page number of a paging scroll view: floor((contentOffsetX - width / 2) / width) + 1.
   static int indexForPagingScrollView(double contentOffsetX, double width);
+  // The same for a scroll view: its content offset and bounds width.
+  static int indexForPagingScrollView(const ui::ScrollView& scrollView);
+  // An alert with an empty title, the text as message and one button "确  定".
+  static void showAlertViewWithAlertString(const std::string& text);
+  // The same with a title.
+  static void showAlertViewWithAlertTitle(const std::string& title, const std::string& text);
 
   // --- Side files: "<name>.out" in Documents, a property-list dictionary ----------------------
   static std::optional<platform::Dictionary> getReadLogDictionary(std::string_view name);

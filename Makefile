@@ -21,8 +21,9 @@ build: configure
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Extra arguments for the application: make run ARGS="--script demo.txt"
 run: deps build
-	scripts/run-device
+	BUILD_DIR=$(BUILD_DIR) scripts/run-device $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

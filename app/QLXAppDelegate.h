@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
@@ -29,10 +30,16 @@ class QLXAppDelegate : public ui::ApplicationDelegate, public ui::AlertViewDeleg
   void setupViewControllers();
   void customizeTabBarForController(ui::TabBarController& controller);
   void checkDeviceCompetibility();
+  // The update check and its notice (QLXAppDelegate+Update.cpp).
+  void checkAppUpdate();
   void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
+  void showUpdateNotice(const platform::Value& responseObject);
+
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::TabBarController> tabRootViewController_;
   std::string updateUrl_;
+  // Held while the delegate lives; the update check's answer is dropped once it is gone.
+  std::shared_ptr<int> updateCheckAlive_ = std::make_shared<int>(0);
 };

@@ -1,12 +1,11 @@
 #include "app/Common/ScreenMetrics.h"
 
-#include "platform/foundation/Strings.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 
 namespace ScreenMetrics {
 
-bool isIOS7OrLater() { return platform::compareNumeric(ui::Device::current().systemVersion(), "7.0") >= 0; }
+bool isIOS7OrLater() { return ui::Device::current().systemVersionAtLeast("7.0"); }
 
 double barHeight() { return isIOS7OrLater() ? 65 : 45; }
 

@@ -42,8 +42,8 @@ std::shared_ptr<ui::TableViewCell> pictureCell(LLTableView& table, const std::st
   return cell;
 }
 
-void listWillAppear(ui::ViewController& screen, const std::shared_ptr<LLTableView>& table) {
-  if (auto* navigation = screen.navigationController()) navigation->setToolbarHidden(true, true);
+void listWillAppear(ui::ViewController& screen, const std::shared_ptr<LLTableView>& table, bool animated) {
+  if (auto* navigation = screen.navigationController()) navigation->setToolbarHidden(true, animated);
   if (auto selected = table->indexPathForSelectedRow()) table->deselectRowAtIndexPath(*selected, false);
   std::weak_ptr<LLTableView> weakTable = table;
   platform::dispatch::after(3.0, [weakTable] {

@@ -19,9 +19,10 @@ std::shared_ptr<LLTableView> makeListTable(ui::Rect frame, ui::TableViewDataSour
                                            ui::TableViewDelegate* delegate);
 // The picture cell of a row showing the named picture of the application's resources.
 std::shared_ptr<ui::TableViewCell> pictureCell(LLTableView& table, const std::string& pictureName);
-// The appearance of a list: deselects its row, stops the (unused) refresh animations after 3 s,
-// reloads the table on the next turn of the main queue and brings the tab bar back.
-void listWillAppear(ui::ViewController& screen, const std::shared_ptr<LLTableView>& table);
+// The appearance of a list: hides the toolbar (animated as the appearance is), deselects its row,
+// stops the (unused) refresh animations after 3 s, reloads the table on the next turn of the main
+// queue and brings the tab bar back.
+void listWillAppear(ui::ViewController& screen, const std::shared_ptr<LLTableView>& table, bool animated);
 // Hides the application's tab bar, animated, unless it is hidden.
 void hideTabBar();
 

@@ -55,7 +55,7 @@ void SSSeparateDynamicWallListViewController::viewDidLoad() {
 
 void SSSeparateDynamicWallListViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  ListScreenSupport::listWillAppear(*this, tableView_);
+  ListScreenSupport::listWillAppear(*this, tableView_, animated);
 }
 
 void SSSeparateDynamicWallListViewController::hideTabBar() { ListScreenSupport::hideTabBar(); }

@@ -38,7 +38,7 @@ void SSWallListViewController::viewDidLoad() {
 
 void SSWallListViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  ListScreenSupport::listWillAppear(*this, tableView_);
+  ListScreenSupport::listWillAppear(*this, tableView_, animated);
 }
 
 void SSWallListViewController::hideTabBar() { ListScreenSupport::hideTabBar(); }

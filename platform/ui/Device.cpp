@@ -1,5 +1,7 @@
 #include "platform/ui/Device.h"
 
+#include "platform/foundation/Strings.h"
+
 #include "platform/foundation/DeviceProfile.h"
 
 namespace ui {
@@ -25,6 +27,14 @@ std::string Device::systemVersion() const { return platform::DeviceProfile::curr
 
 std::optional<std::string> Device::identifierForVendor() const {
   return platform::DeviceProfile::current().vendorIdentifier;
+}
+
+}  // namespace ui
+
+namespace ui {
+
+bool Device::systemVersionAtLeast(std::string_view version) const {
+  return platform::compareNumeric(systemVersion(), version) >= 0;
 }
 
 }  // namespace ui

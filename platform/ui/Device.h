@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -16,6 +17,8 @@ class Device {
   std::string systemName() const;
   std::string systemVersion() const;
   std::optional<std::string> identifierForVendor() const;
+  // Whether the system version compares not lower than `version`, number by number.
+  bool systemVersionAtLeast(std::string_view version) const;
 };
 
 }  // namespace ui

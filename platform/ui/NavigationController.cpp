@@ -20,11 +20,7 @@ constexpr double kStatusBarHeight = 20;
 constexpr double kParallax = 0.3;
 
 // From system 7 on, bars lie over the content and the bar sits below the status bar.
-bool barsOverlayContent() {
-  const std::string version = Device::current().systemVersion();
-  const int major = std::atoi(version.c_str());
-  return major == 0 || major >= 7;
-}
+bool barsOverlayContent() { return Device::current().systemVersionAtLeast("7.0"); }
 
 // The plain bar drawn when a navigation bar is shown: a light background, a hairline at the
 // bottom and the top controller's title.

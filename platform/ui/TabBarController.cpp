@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Font.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -110,9 +111,12 @@ Rect TabBarController::containerBounds() const {
   return const_cast<TabBarController*>(this)->view()->bounds();  // loaded: nothing changes
 }
 
+// From system 7 on the bar lies over the content, which takes the whole height; before, the
+// content ends above the bar.
 Rect TabBarController::contentFrame(bool barOut) const {
   const Rect b = containerBounds();
-  return {b.minX(), b.minY(), b.width(), barOut ? b.height() : std::max(0.0, b.height() - kTabBarHeight)};
+  const bool underBar = barOut || Device::current().systemVersionAtLeast("7.0");
+  return {b.minX(), b.minY(), b.width(), underBar ? b.height() : std::max(0.0, b.height() - kTabBarHeight)};
 }
 
 Rect TabBarController::tabBarFrame(bool barOut) const {

@@ -68,7 +68,7 @@ TEST_F(TabBarTest, SwitchingTabsSendsAppearanceCallsAndExchangesViews) {
   EXPECT_THAT(takeCalls(), ElementsAre("1:load", "0:willDisappear", "1:willAppear", "0:didDisappear", "1:didAppear"));
   EXPECT_EQ(tabs_->selectedViewController(), second);
   EXPECT_EQ(first->view()->superview(), nullptr);
-  EXPECT_EQ(second->view()->frame(), (ui::Rect{0, 0, 320, 519}));
+  EXPECT_EQ(second->view()->frame(), (ui::Rect{0, 0, 320, 568}));  // under the bar from system 7 on
   EXPECT_TRUE(second->view()->isDescendantOfView(tabs_->view().get()));
 
   tabs_->setSelectedIndex(1);  // no change, no calls
@@ -91,25 +91,37 @@ TEST_F(TabBarTest, TouchingAnItemSelectsItsController) {
   EXPECT_THAT(selected, ElementsAre(2u));
 }
 
-TEST_F(TabBarTest, HiddenBarSlidesDownAndTheContentGrows) {
-  auto first = probe("0");
-  launchTabs({first});
-  tabs_->setTabBarHidden(true, true);
-  EXPECT_TRUE(tabs_->tabBarHidden());
-  clock_.advance(ui::TabBarController::kHideDuration / 2);
-  EXPECT_FALSE(tabs_->tabBar().isHidden());
-  const double y = tabs_->tabBar().layer().presentation().position.y;
-  EXPECT_GT(y, 519 + 24.5);
-  EXPECT_LT(y, 568 + 24.5);
-  clock_.advance(ui::TabBarController::kHideDuration / 2);
-  EXPECT_TRUE(tabs_->tabBar().isHidden());
-  EXPECT_EQ(tabs_->tabBar().frame(), (ui::Rect{0, 568, 320, 49}));
-  EXPECT_EQ(first->view()->frame(), (ui::Rect{0, 0, 320, 568}));
+// From system 7 on the content lies under the bar and keeps the full height; before, it ends
+// above the bar and grows when the bar slides away.
+TEST_F(TabBarTest, HiddenBarSlidesDownAndTheContentFollowsTheSystemsRule) {
+  struct Case {
+    const char* version;
+    double contentWithBar;
+  };
+  for (const Case& c : {Case{"7.1", 568}, Case{"6.1.3", 519}}) {
+    SCOPED_TRACE(c.version);
+    root_.writeProfile({{"SystemVersion", c.version}});
+    auto first = probe("0");
+    launchTabs({first});
+    EXPECT_EQ(first->view()->frame(), (ui::Rect{0, 0, 320, c.contentWithBar}));
+    tabs_->setTabBarHidden(true, true);
+    EXPECT_TRUE(tabs_->tabBarHidden());
+    clock_.advance(ui::TabBarController::kHideDuration / 2);
+    EXPECT_FALSE(tabs_->tabBar().isHidden());
+    const double y = tabs_->tabBar().layer().presentation().position.y;
+    EXPECT_GT(y, 519 + 24.5);
+    EXPECT_LT(y, 568 + 24.5);
+    clock_.advance(ui::TabBarController::kHideDuration / 2);
+    EXPECT_TRUE(tabs_->tabBar().isHidden());
+    EXPECT_EQ(tabs_->tabBar().frame(), (ui::Rect{0, 568, 320, 49}));
+    EXPECT_EQ(first->view()->frame(), (ui::Rect{0, 0, 320, 568}));
 
-  tabs_->setTabBarHidden(false, false);
-  EXPECT_FALSE(tabs_->tabBar().isHidden());
-  EXPECT_EQ(tabs_->tabBar().frame(), (ui::Rect{0, 519, 320, 49}));
-  EXPECT_EQ(first->view()->frame(), (ui::Rect{0, 0, 320, 519}));
+    tabs_->setTabBarHidden(false, false);
+    EXPECT_FALSE(tabs_->tabBar().isHidden());
+    EXPECT_EQ(tabs_->tabBar().frame(), (ui::Rect{0, 519, 320, 49}));
+    EXPECT_EQ(first->view()->frame(), (ui::Rect{0, 0, 320, c.contentWithBar}));
+    ui::Application::resetForTesting();
+  }
 }
 
 TEST_F(TabBarTest, PushedControllerThatHidesTheBottomBarHidesTheTabBarWhileOnTheStack) {

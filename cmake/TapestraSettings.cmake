@@ -6,6 +6,7 @@ set(TAPESTRA_PACKAGE_PASSWORD "Tp4sWn9Kd2Lq" CACHE STRING "Password of the wallp
 set(TAPESTRA_CIPHER_KEY "tapestra3desdefaultkey24" CACHE STRING "Default key of the string cipher")
 set(TAPESTRA_ANALYTICS_KEY "7Q2M9K4X1B8N5R3T6W0Z" CACHE STRING "Application key of the analytics client")
 set(TAPESTRA_CATALOGUE_URL "http://127.0.0.1:8765" CACHE STRING "Base address of the catalogue service")
+set(TAPESTRA_HTTP_TIMEOUT "30" CACHE STRING "Seconds without data after which an HTTP transfer fails")
 set(TAPESTRA_SUPPORT_MAIL "support@tapestra.invalid" CACHE STRING "Mailbox of the feedback mail")
 
 # The Settings.plist written into every bundle.

@@ -47,10 +47,11 @@ std::optional<std::vector<std::uint8_t>> PictureWriter::encode(const Picture& pi
     return encodeAnimatedGif(frames, picture.frameDelay, picture.ink);
   }
   if (!picture.draw) return std::nullopt;
+  const std::string kind = picture.format.empty() ? name : "." + picture.format;
   std::optional<std::vector<std::uint8_t>> bytes;
-  if (endsWith(name, ".png")) {
+  if (endsWith(kind, ".png")) {
     bytes = drawStill(picture, file.scale, false)->pngData();
-  } else if (endsWith(name, ".jpg") || endsWith(name, ".jpeg")) {
+  } else if (endsWith(kind, ".jpg") || endsWith(kind, ".jpeg")) {
     bytes = drawStill(picture, file.scale, true)->jpegData(kJpegQuality);
   }
   if (bytes && picture.scrambled) {

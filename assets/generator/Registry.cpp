@@ -32,6 +32,12 @@ void Registry::plainFile(const std::string& fileName, int pixelWidth, int pixelH
   pictures_.push_back(std::move(picture));
 }
 
+void Registry::scrambledFile(const std::string& fileName, int pixelWidth, int pixelHeight, std::string format,
+                             Draw draw) {
+  plainFile(fileName, pixelWidth, pixelHeight, std::move(draw), true);
+  pictures_.back().format = std::move(format);
+}
+
 void Registry::animation(const std::string& stem, platform::Size points, int frameCount, int frameDelay,
                          platform::Color ink, DrawFrame drawFrame) {
   Picture picture{folder_, stem, points, {{stem + "@2x.gif", 2}, {stem + ".gif", 1}}};

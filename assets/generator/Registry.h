@@ -27,6 +27,7 @@ struct Picture {
   platform::Size points;
   std::vector<PictureFile> files;
   bool scrambled = false;  // written as a scrambled asset (first 8 bytes enciphered with the asset key)
+  std::string format;      // "png" or "jpg" where the file name does not tell the encoding (".data")
   Draw draw;
   // Animations (GIF): frames drawn over white in one ink colour, `frameDelay` hundredths of a second each.
   DrawFrame drawFrame;
@@ -49,6 +50,9 @@ class Registry {
   void pngFile(const std::string& fileName, platform::Size points, Draw draw);
   // A picture of a fixed pixel size in exactly one file (PNG or JPEG by its extension).
   void plainFile(const std::string& fileName, int pixelWidth, int pixelHeight, Draw draw, bool scrambled = false);
+  // A scrambled asset whose name does not tell its encoding ("spark.data"): one file of a fixed
+  // pixel size, encoded as `format` ("png" keeps transparency, "jpg" for opaque pictures).
+  void scrambledFile(const std::string& fileName, int pixelWidth, int pixelHeight, std::string format, Draw draw);
   // An animated GIF loaded by name: "<stem>@2x.gif" and "<stem>.gif".
   void animation(const std::string& stem, platform::Size points, int frameCount, int frameDelay, platform::Color ink,
                  DrawFrame drawFrame);

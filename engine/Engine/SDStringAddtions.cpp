@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/Engine/WYSystemUtil.h"
+
 namespace SDStringAddtions {
 namespace {
 
@@ -55,6 +57,14 @@ std::string addURLValue(std::string_view receiver, std::string_view value, std::
   out += key;
   out += '=';
   out += percentEscaped(value);
+  return out;
+}
+
+std::string httpUrlWithString(std::string_view url) {
+  const std::string query = WYSystemUtil::stringFromDictionary(WYSystemUtil::getHttpHeaders());
+  std::string out(url);
+  out += url.find('?') == std::string_view::npos ? '?' : '&';
+  out += query;
   return out;
 }
 

@@ -19,5 +19,8 @@ std::string addURLValue(std::string_view receiver, std::string_view value, std::
 // The text percent-escaped as above (the platform's stringByAddingPercentEscapesUsingEncoding:
 // with UTF-8).
 std::string stringByAddingPercentEscapes(std::string_view text);
+// The URL with the device parameters appended as a query (WYSystemUtil::getHttpHeaders and
+// stringFromDictionary): URL + "?" + query, or URL + "&" + query when the URL holds a "?".
+std::string httpUrlWithString(std::string_view url);
 
 }  // namespace SDStringAddtions

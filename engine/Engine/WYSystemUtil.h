@@ -57,6 +57,23 @@ class WYSystemUtil {
   static std::optional<std::string> macaddressWithColon();
   static bool isAdvertisingTrackingEnabled();
 
+  // --- Device parameters of the catalogue requests (WYSystemUtil+Parameters.cpp) ------------------
+  // The advertising identifier: "" where the system has no advertising identifiers (versions
+  // before 6.0); otherwise the device's, nullopt when it supplies none.
+  static std::optional<std::string> advertisingIdentifier();
+  // The vendor identifier: "" where the device has no vendor identifiers (before 6.0); otherwise
+  // the device's, nullopt when it supplies none.
+  static std::optional<std::string> identifierForVendor();
+  // The query text of a dictionary of strings: the keys sorted without regard to case, each pair
+  // written "key=value" with the key as it is and the value's URLEncodedString, pairs joined by
+  // "&". An empty dictionary gives "".
+  static std::string stringFromDictionary(const platform::Dictionary& dictionary);
+  // The device parameters: "cu" (customID), "mo" (hardware model), "sc" (screen pixels,
+  // "{w}*{h}"), "ve" (versionID), "sy" (system name and version), "ag" ("appstore"), "am" ("wifi"
+  // on Wi-Fi, else "other"), "idfa", "idfv"; an identifier the device does not supply is left out.
+  // Writes customID "7001" and versionID "1.1.0" into the standard user defaults first.
+  static platform::Dictionary getHttpHeaders();
+
   // --- Folders -------------------------------------------------------------------------------
   // Creates the folder with its intermediate folders unless a folder is there.
   static void createFolder(const std::string& path);

@@ -1,0 +1,230 @@
+// The pictures of the Brenquil bundle (the fire sign): the fire and smoke particles, tinted by the
+// emitter's colours, and the seven front images "firesing_froreground_<n>.data": a dark wall with
+// a neon sign whose tube frames a clear window, through which the flame burning 100 points above
+// the bottom edge shows. All scrambled PNG; the front images 640 by 1136 pixels.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "assets/generator/Families.h"
+#include "assets/generator/NightScenes.h"
+#include "assets/generator/SceneSupport.h"
+
+namespace assets {
+
+namespace {
+
+using night::kDesignWidth;
+using night::kPictureHeight;
+using night::kPictureWidth;
+
+constexpr int kFirePixels = 40;
+constexpr int kSmokePixels = 64;
+
+// The fire particle: a bright soft flake, white so that the cell's colour alone tints it.
+void fireParticle(GraphicsContext& context, Size size) {
+  const Point c{size.width / 2, size.height / 2};
+  radialDisc(context, c, std::min(size.width, size.height) / 2,
+             {{0, Color(1, 1, 1, 1)}, {0.15, Color(1, 1, 1, 0.75)}, {0.4, Color(1, 1, 1, 0.28)}, {0.7, Color(1, 1, 1, 0.06)}, {1, Color(1, 1, 1, 0)}});
+}
+
+// The smoke particle: a grey puff of a few overlapping soft discs.
+void smokeParticle(GraphicsContext& context, Size size) {
+  Random random(seedOf("Smoke"));
+  const double r = std::min(size.width, size.height) / 2;
+  const Point c{size.width / 2, size.height / 2};
+  for (int i = 0; i < 9; ++i) {
+    const double a = random.uniform(0, 2 * kPi), d = random.uniform(0, r * 0.35);
+    softDisc(context, {c.x + std::cos(a) * d, c.y + std::sin(a) * d}, r * random.uniform(0.4, 0.62),
+             Color(0.75, 0.75, 0.75, 0.28));
+  }
+}
+
+enum class Shape { Arch, RoundedRect, Oval, Octagon, Shield, Lozenge, Gothic };
+
+struct Sign {
+  const char* word;
+  Color neon;
+  Shape shape;
+  Color wall;
+};
+
+const Sign kSigns[] = {
+    {"FIRE", Color(1, 0.45, 0.10), Shape::Arch, Color(0.16, 0.08, 0.06)},
+    {"HOT", Color(1, 0.20, 0.22), Shape::RoundedRect, Color(0.10, 0.06, 0.08)},
+    {"OPEN", Color(0.20, 0.90, 1), Shape::Oval, Color(0.06, 0.08, 0.12)},
+    {"BAR", Color(1, 0.26, 0.80), Shape::Octagon, Color(0.10, 0.05, 0.10)},
+    {"GRILL", Color(1, 0.86, 0.20), Shape::Shield, Color(0.12, 0.10, 0.06)},
+    {"BLAZE", Color(0.38, 0.52, 1), Shape::Lozenge, Color(0.05, 0.06, 0.12)},
+    {"LIVE", Color(0.55, 1, 0.30), Shape::Gothic, Color(0.06, 0.10, 0.07)},
+};
+
+// The window of a sign: a closed outline around the flame (320 by 568 design points).
+Contour windowOf(Shape shape) {
+  const Rect box(40, 150, 240, 385);  // the flame rises from (160, 468)
+  switch (shape) {
+    case Shape::Arch: {
+      Contour c{{box.minX(), box.maxY()}, {box.minX(), box.minY() + box.width() / 2}};
+      for (int i = 1; i < 48; ++i) {
+        const double a = kPi + kPi * i / 48;
+        c.push_back({box.midX() + std::cos(a) * box.width() / 2, box.minY() + box.width() / 2 + std::sin(a) * box.width() / 2});
+      }
+      c.push_back({box.maxX(), box.minY() + box.width() / 2});
+      c.push_back({box.maxX(), box.maxY()});
+      return c;
+    }
+    case Shape::RoundedRect: return roundedRectContour(box, 28);
+    case Shape::Oval: return ellipseContour(box.insetBy(-8, 0), 96);
+    case Shape::Octagon: {
+      const double k = 56;
+      return {{box.minX() + k, box.minY()}, {box.maxX() - k, box.minY()}, {box.maxX(), box.minY() + k},
+              {box.maxX(), box.maxY() - k}, {box.maxX() - k, box.maxY()}, {box.minX() + k, box.maxY()},
+              {box.minX(), box.maxY() - k}, {box.minX(), box.minY() + k}};
+    }
+    case Shape::Shield: {
+      Contour c{{box.minX(), box.minY()}, {box.maxX(), box.minY()}, {box.maxX(), box.maxY() - 150}};
+      for (int i = 1; i < 32; ++i) {
+        const double t = i / 32.0;
+        c.push_back({box.maxX() - box.width() / 2 * t, box.maxY() - 150 + 150 * std::sin(t * kPi / 2)});
+      }
+      for (int i = 0; i < 32; ++i) {
+        const double t = 1 - i / 32.0;
+        c.push_back({box.minX() + box.width() / 2 * t, box.maxY() - 150 + 150 * std::sin(t * kPi / 2)});
+      }
+      c.push_back({box.minX(), box.maxY() - 150});
+      return c;
+    }
+    case Shape::Lozenge:
+      return {{box.midX(), box.minY() - 10}, {box.maxX() + 12, box.midY() + 20}, {box.maxX() - 20, box.maxY()},
+              {box.minX() + 20, box.maxY()}, {box.minX() - 12, box.midY() + 20}};
+    case Shape::Gothic: {  // a pointed arch: two arcs of the span's radius, flattened
+      const double spring = box.minY() + 130, r = box.width();
+      Contour c{{box.minX(), box.maxY()}};
+      for (int i = 0; i <= 24; ++i) {
+        const double a = kPi - (kPi / 3) * i / 24;
+        c.push_back({box.maxX() + std::cos(a) * r, spring - std::sin(a) * r * 0.55});
+      }
+      for (int i = 1; i <= 24; ++i) {
+        const double a = kPi / 3 - (kPi / 3) * i / 24;
+        c.push_back({box.minX() + std::cos(a) * r, spring - std::sin(a) * r * 0.55});
+      }
+      c.push_back({box.maxX(), box.maxY()});
+      return c;
+    }
+  }
+  return {};
+}
+
+// Makes the inside of a contour (context coordinates) clear, with an antialiased edge: each pixel
+// keeps the part of it that lies outside, sampled on four rows a pixel.
+void clearInside(GraphicsContext& context, const Contour& contour) {
+  const auto target = context.pixelTarget();
+  if (!target) return;
+  context.flush();
+  const platform::AffineTransform t = context.transform();
+  Contour device;
+  for (const Point& p : contour) device.push_back(t.apply(p));
+  constexpr int kRows = 4;
+  std::vector<double> crossings;
+  std::vector<double> coverage(static_cast<std::size_t>(target->width));
+  for (int y = 0; y < target->height; ++y) {
+    std::fill(coverage.begin(), coverage.end(), 0.0);
+    bool any = false;
+    for (int row = 0; row < kRows; ++row) {
+      const double sy = y + (row + 0.5) / kRows;
+      crossings.clear();
+      for (std::size_t i = 0; i < device.size(); ++i) {
+        const Point a = device[i], b = device[(i + 1) % device.size()];
+        if ((a.y <= sy) != (b.y <= sy)) crossings.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const double x0 = std::clamp(crossings[i], 0.0, static_cast<double>(target->width));
+        const double x1 = std::clamp(crossings[i + 1], 0.0, static_cast<double>(target->width));
+        for (int x = static_cast<int>(x0); x < target->width && x < x1; ++x) {
+          const double covered = std::min<double>(x + 1, x1) - std::max<double>(x, x0);
+          if (covered > 0) coverage[static_cast<std::size_t>(x)] += covered / kRows, any = true;
+        }
+      }
+    }
+    if (!any) continue;
+    std::uint32_t* line = target->pixels + static_cast<std::ptrdiff_t>(y) * target->stride;
+    for (int x = 0; x < target->width; ++x) {
+      const double keep = 1 - std::min(1.0, coverage[static_cast<std::size_t>(x)]);
+      if (keep >= 1) continue;
+      const std::uint32_t p = line[x];
+      auto channel = [&](int shift) {
+        return static_cast<std::uint32_t>(((p >> shift) & 0xff) * keep + 0.5) << shift;
+      };
+      line[x] = channel(24) | channel(16) | channel(8) | channel(0);
+    }
+  }
+}
+
+void bricks(GraphicsContext& context, Size size, Color wall, Random& random) {
+  context.fillRect(Rect(0, 0, size.width, size.height), darker(wall, 0.35));
+  const double h = 14, w = 34, gap = 0.8;
+  int row = 0;
+  for (double y = 0; y < size.height; y += h, ++row) {
+    for (double x = row % 2 ? -w / 2 : 0; x < size.width; x += w) {
+      context.fillRect(Rect(x + gap, y + gap, w - 2 * gap, h - 2 * gap), mix(wall, lighter(wall, 0.12), random.uniform()));
+    }
+  }
+}
+
+void tube(GraphicsContext& context, const Contour& outline, Color neon, double width) {
+  std::vector<Point> closed(outline);
+  closed.push_back(outline.front());
+  for (int ring = 4; ring >= 1; --ring) strokePolyline(context, closed, width * (1 + ring * 1.4), neon.withAlpha(0.09));
+  strokePolyline(context, closed, width, neon);
+  strokePolyline(context, closed, width * 0.35, lighter(neon, 0.7));
+}
+
+void neonWord(GraphicsContext& context, const char* word, Rect band, Color neon) {
+  const auto font = platform::Font::boldSystemFont(band.height() * 0.8);
+  for (int ring = 1; ring <= 3; ++ring) {
+    for (int i = 0; i < 12; ++i) {
+      const double a = kPi * i / 6;
+      drawCenteredText(context, word, band.offsetBy(std::cos(a) * ring * 2.2, std::sin(a) * ring * 2.2), font,
+                       neon.withAlpha(0.07));
+    }
+  }
+  drawCenteredText(context, word, band, font, neon);
+  drawCenteredText(context, word, band.offsetBy(0, -0.6), font, lighter(neon, 0.6).withAlpha(0.7));
+}
+
+void signPicture(GraphicsContext& context, Size size, const Sign& sign, Random& random) {
+  bricks(context, size, sign.wall, random);
+  context.fillRadialGradient(Rect(0, 0, size.width, size.height), {size.width / 2, size.height * 0.55}, size.height * 0.75,
+                             {{0, Color(0, 0, 0, 0)}, {0.6, Color(0, 0, 0, 0.35)}, {1, Color(0, 0, 0, 0.85)}});
+  const Contour window = windowOf(sign.shape);
+  clearInside(context, window);  // the clear middle
+  tube(context, window, sign.neon, 3.2);
+  neonWord(context, sign.word, Rect(20, 54, size.width - 40, 70), sign.neon);
+  for (const double x : {26.0, size.width - 26}) {  // the sign's mounting bolts
+    fillCircle(context, {x, 30}, 3, Color(0.35, 0.35, 0.38));
+    fillCircle(context, {x, size.height - 18}, 3, Color(0.35, 0.35, 0.38));
+  }
+}
+
+}  // namespace
+
+void addBrenquilPictures(Registry& registry) {
+  registry.setFolder("Brenquil");
+  registry.scrambledFile("Fire.data", kFirePixels, kFirePixels, "png", fireParticle);
+  registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
+  for (int n = 1; n <= static_cast<int>(std::size(kSigns)); ++n) {
+    const Sign& sign = kSigns[n - 1];
+    const std::string name = "firesing_froreground_" + std::to_string(n);
+    registry.scrambledFile(name + ".data", kPictureWidth, kPictureHeight, "png",
+                           designedAtWidth(kDesignWidth, [&sign, name](GraphicsContext& context, Size size) {
+                             Random random(seedOf(name));
+                             signPicture(context, size, sign, random);
+                           }));
+  }
+  registry.setFolder("app");
+}
+
+}  // namespace assets

@@ -1,0 +1,58 @@
+#pragma once
+// The catalogue service of the simulated device: a small HTTP server on loopback that answers as
+// the catalogue server would.
+//
+//   GET /Kelto/updateTapestra.php        the update notice: the file "<root>/catalogue/notice.json"
+//                                        as it stands (a notice of kind 0 when there is none)
+//   GET /Kelto/package.php?name=<name>   the package URL of a wallpaper: the JSON object
+//                                        {"State":{"Code":0},"Contents":{"url":".../packages/<name>.zip"}}
+//                                        when "<packages>/<name>.zip" exists, else State.Code 1 and
+//                                        an "errorMsg"
+//   GET /packages/<file>                 a file of the packages folder ("application/zip")
+//
+// The JSON answers carry the content type "text/html", as the application expects of the
+// catalogue server. Every request's target (path and query as sent) is recorded.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace catalogue {
+
+struct Options {
+  std::string root;      // the device root; "" serves no notice
+  std::string packages;  // the packages folder; "" serves none
+  int port = 0;          // 0: a free port
+};
+
+class CatalogueService {
+ public:
+  explicit CatalogueService(Options options);
+  ~CatalogueService();  // stops serving
+  CatalogueService(const CatalogueService&) = delete;
+  CatalogueService& operator=(const CatalogueService&) = delete;
+
+  // Binds 127.0.0.1 at the port of the options (0: a free one). The port, or -1 on failure.
+  int bind();
+  // Serves on the calling thread until stop().
+  void run();
+  // Binds and serves on a thread of its own; the port, or -1.
+  int startInBackground();
+  void stop();
+
+  int port() const { return port_; }
+  std::string baseURL() const;  // "http://127.0.0.1:<port>"
+  std::vector<std::string> requests() const;
+  // Told of each request's method and target.
+  void setRequestLogger(std::function<void(const std::string& line)> logger);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  int port_ = -1;
+};
+
+}  // namespace catalogue

@@ -1,0 +1,39 @@
+#pragma once
+// The wallpaper the viewer shows, made and driven as a plug-in's principal class drives it: the
+// renderer view with the preset applied and the animation on; a shake runs the plug-in's effect
+// (fireworks: birth rate 8.0 for 5 s, 0.0 for 3 s, then 1.0; fire sign: the flame effect, with
+// shakes ignored for 2.5 s).
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/View.h"
+
+class FireworkView;
+class FireSignView;
+
+struct WallpaperChoice {
+  enum class Kind { Fireworks, FireSign } kind = Kind::Fireworks;
+  int theme = 1;   // fireworks: 1 (Halvenor's pictures) or 2 (Murdelle's)
+  int preset = 1;  // the preset index given to setWallpaperGround
+};
+
+class WallpaperHost : public std::enable_shared_from_this<WallpaperHost> {
+ public:
+  WallpaperHost(const WallpaperChoice& choice, ui::Rect frame);
+
+  // The renderer view.
+  const std::shared_ptr<ui::View>& view() const { return view_; }
+  // Starts a shake effect unless one is running.
+  void shake();
+  // Live particles of the wallpaper's emitters now.
+  std::size_t particleCount() const;
+  std::string description() const;
+
+ private:
+  WallpaperChoice choice_;
+  std::shared_ptr<ui::View> view_;
+  std::shared_ptr<FireworkView> fireworks_;
+  std::shared_ptr<FireSignView> fireSign_;
+  bool isShaking_ = false;
+};

@@ -1,0 +1,154 @@
+// wallpaper-viewer: shows a wallpaper renderer live in a window, or writes frames of it.
+//
+//   wallpaper-viewer fireworks [THEME [PRESET]]   FireworkView; theme 1 (Halvenor) or 2 (Murdelle)
+//   wallpaper-viewer firesign [PRESET]            FireSignView
+//   options:
+//     --frames N --out FOLDER   headless: N frames "frame-0000.png" ... at 1/30 s steps (manual clock)
+//     --skip SECONDS            headless: let the wallpaper run this long before the first frame
+//     --shake-at SECONDS        headless: a shake at that time (counted from the start)
+//     --touch Y                 headless: a touch at height Y (points) at the start (the fire's height)
+//
+// Live, the window opens on the display that the device profile names ("Display"), else on
+// $DISPLAY; a key shakes the device, the mouse touches. The pictures come from the bundle the
+// executable lies in (the build puts it into WallpaperViewer.bundle beside the plug-ins' pictures).
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "device/viewer/ViewerController.h"
+#include "device/viewer/ViewerDelegate.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/graphics/GuiApplication.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct Options {
+  WallpaperChoice choice;
+  int frames = 0;
+  std::string out;
+  double skip = 0;
+  double shakeAt = -1;
+  double touchY = -1;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: wallpaper-viewer fireworks [THEME [PRESET]] | firesign [PRESET]\n"
+               "       [--frames N --out FOLDER [--skip SECONDS] [--shake-at SECONDS] [--touch Y]]\n");
+  return 2;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--frames" && hasValue) {
+      options.frames = std::atoi(argv[++i]);
+    } else if (arg == "--out" && hasValue) {
+      options.out = argv[++i];
+    } else if (arg == "--skip" && hasValue) {
+      options.skip = std::atof(argv[++i]);
+    } else if (arg == "--shake-at" && hasValue) {
+      options.shakeAt = std::atof(argv[++i]);
+    } else if (arg == "--touch" && hasValue) {
+      options.touchY = std::atof(argv[++i]);
+    } else if (arg.starts_with("--")) {
+      return false;
+    } else if (positional == 0) {
+      if (arg == "fireworks") {
+        options.choice.kind = WallpaperChoice::Kind::Fireworks;
+      } else if (arg == "firesign") {
+        options.choice.kind = WallpaperChoice::Kind::FireSign;
+      } else {
+        return false;
+      }
+      ++positional;
+    } else if (positional == 1 && options.choice.kind == WallpaperChoice::Kind::Fireworks) {
+      options.choice.theme = std::atoi(arg.c_str());
+      ++positional;
+    } else if (positional <= 2) {
+      options.choice.preset = std::atoi(arg.c_str());
+      positional = 3;
+    } else {
+      return false;
+    }
+  }
+  return positional > 0 && (options.frames == 0 || !options.out.empty());
+}
+
+// Headless: the wallpaper in a window on the manual clock, one frame every 1/30 s.
+int writeFrames(const Options& options) {
+  platform::gui::ensureApplication();
+  platform::dispatch::ManualClock clock;
+  const ui::Rect screen = ui::Screen::main().bounds();
+  auto host = std::make_shared<WallpaperHost>(options.choice, screen);
+  auto window = std::make_shared<ui::Window>(screen);
+  window->setRootViewController(std::make_shared<ViewerController>(host));
+  window->makeKeyAndVisible();
+  if (options.shakeAt >= 0) platform::dispatch::after(options.shakeAt, [host] { host->shake(); });
+  if (options.touchY >= 0) {
+    window->sendTouchBegan(1, {screen.midX(), options.touchY});
+    window->sendTouchEnded(1, {screen.midX(), options.touchY});
+  }
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (options.skip > 0) clock.advance(options.skip);
+  const double scale = ui::Screen::main().scale();
+  for (int frame = 0; frame < options.frames; ++frame) {
+    clock.advance(1.0 / 30.0);
+    window->layoutIfNeeded();
+    const auto image = ui::renderView(*window, scale);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+    const std::string path = (std::filesystem::path(options.out) / name).string();
+    if (!image || !image->writePng(path)) {
+      std::fprintf(stderr, "wallpaper-viewer: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  std::printf("wallpaper-viewer: %s: %d frames in %s, %zu live particles at %.2f s\n", host->description().c_str(),
+              options.frames, options.out.c_str(), host->particleCount(), clock.now());
+  return 0;
+}
+
+// Live: the display of the device profile, else $DISPLAY (the window system's application made here).
+bool openDisplay() {
+  const platform::Value* named = platform::DeviceProfile::current().raw.find("Display");
+  if (named == nullptr || named->string() == nullptr) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return false;
+    static int argc = 1;
+    static char name[] = "wallpaper-viewer";
+    static char* argv[] = {name, nullptr};
+    // Qt tries the platforms in order; offscreen stands in when the display cannot be reached.
+    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    new QGuiApplication(argc, argv);  // lives until the process ends
+  }
+  return platform::gui::ensureApplication();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return usage();
+  if (options.frames > 0) return writeFrames(options);
+  if (!openDisplay()) {
+    std::fprintf(stderr, "wallpaper-viewer: no display (set DISPLAY or the profile's \"Display\"); "
+                         "use --frames N --out FOLDER to write frames\n");
+    return 1;
+  }
+  const WallpaperChoice choice = options.choice;
+  return ui::Application::main(argc, argv, [choice] { return std::make_shared<ViewerDelegate>(choice); });
+}

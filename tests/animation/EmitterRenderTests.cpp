@@ -1,0 +1,228 @@
+// The emitter's drawing, checked by pixels: additive and over blending, tint, size at the context's
+// scale, orientation, nothing drawn once the particles are gone, and its place among sublayers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <memory>
+#include <vector>
+
+#include "platform/animation/EmitterLayer.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using platform::Color;
+using platform::Image;
+using ui::EmitterCell;
+using ui::EmitterLayer;
+
+std::uint8_t channel(std::uint32_t argb, int shift) { return static_cast<std::uint8_t>(argb >> shift); }
+
+// A square picture of one opaque colour, or left half `left` and right half `right`.
+std::shared_ptr<Image> picture(int size, std::uint32_t left, std::uint32_t right) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) pixels[static_cast<std::size_t>(y * size + x)] = x < size / 2 ? left : right;
+  }
+  return Image::fromArgb(size, size, pixels);
+}
+
+class EmitterDrawing : public ::testing::Test {
+ protected:
+  // One still particle at (20, 20) of an 8x8 picture, born at about 1 s, living 1.5 s.
+  void SetUp() override {
+    cell->setName("spark");
+    cell->setBirthRate(1);
+    cell->setLifetime(1.5f);
+    cell->setContents(picture(8, 0xffffffff, 0xffffffff));
+    layer->setEmitterPosition({20, 20});
+    layer->setEmitterCells({cell});
+  }
+
+  // The layer drawn over a background at a scale.
+  std::shared_ptr<Image> render(Color background, double scale = 1) {
+    platform::ImageContext image({40, 40}, scale);
+    image.context().fillRect({0, 0, 40, 40}, background);
+    layer->draw(image.context());
+    return image.image();
+  }
+
+  platform::dispatch::ManualClock clock;
+  std::shared_ptr<EmitterLayer> layer = EmitterLayer::layer();
+  std::shared_ptr<EmitterCell> cell = EmitterCell::emitterCell();
+};
+
+TEST_F(EmitterDrawing, BlendModes) {
+  struct Case {
+    ui::EmitterRenderMode mode;
+    Color tint;
+    std::uint32_t expected;  // over a grey of 0x40
+  } cases[] = {
+      {ui::EmitterRenderMode::Additive, Color(0.5, 0.5, 0.5, 1), 0xffc0c0c0},  // brighter than what is under
+      {ui::EmitterRenderMode::Additive, Color(1, 0, 0, 1), 0xffff4040},
+      {ui::EmitterRenderMode::Additive, Color(1, 1, 1, 0.25), 0xff808080},     // alpha scales the light
+      {ui::EmitterRenderMode::Unordered, Color(1, 0, 0, 1), 0xffff0000},       // covers
+      {ui::EmitterRenderMode::OldestFirst, Color(1, 1, 1, 0.5), 0xffa0a0a0},   // half over
+  };
+  for (const Case& c : cases) {
+    cell->setColor(c.tint);
+    layer = EmitterLayer::layer();
+    layer->setEmitterPosition({20, 20});
+    layer->setEmitterCells({cell});
+    layer->setRenderMode(c.mode);
+    clock.advance(1.1);
+    ASSERT_EQ(layer->particleCount(), 1u);
+    const auto image = render(Color::withWhite(0x40 / 255.0));
+    const std::uint32_t centre = image->pixel(20, 20);
+    for (int shift : {0, 8, 16, 24}) {
+      EXPECT_NEAR(channel(centre, shift), channel(c.expected, shift), 2) << std::hex << centre << " vs " << c.expected;
+    }
+    EXPECT_EQ(image->pixel(2, 2), 0xff404040u);  // away from the particle
+    EXPECT_EQ(layer->lastDrawStatistics().particlesDrawn, 1u);
+  }
+}
+
+TEST_F(EmitterDrawing, SizeFollowsScaleAndContextScale) {
+  struct Case {
+    double cellScale, contextScale;
+    int litPixels;
+  } cases[] = {{1, 1, 64}, {1, 2, 256}, {0.5, 2, 64}, {2, 1, 256}};
+  for (const Case& c : cases) {
+    cell->setScale(c.cellScale);
+    auto emitter = EmitterLayer::layer();
+    emitter->setEmitterPosition({20, 20});
+    emitter->setEmitterCells({cell});
+    emitter->simulate(1.1);
+    platform::ImageContext image({40, 40}, c.contextScale);
+    image.context().fillRect({0, 0, 40, 40}, Color::black());
+    emitter->draw(image.context());
+    const auto picture = image.image();
+    int lit = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y) {
+      for (int x = 0; x < picture->pixelWidth(); ++x) lit += picture->pixel(x, y) != 0xff000000 ? 1 : 0;
+    }
+    EXPECT_NEAR(lit, c.litPixels, c.litPixels / 4) << c.cellScale << " at " << c.contextScale;
+  }
+}
+
+TEST_F(EmitterDrawing, PictureKeepsItsOrientation) {
+  cell->setContents(picture(8, 0xffff0000, 0xff00ff00));  // red left, green right
+  clock.advance(1.1);
+  const auto image = render(Color::black());
+  EXPECT_EQ(image->pixel(17, 20), 0xffff0000u);
+  EXPECT_EQ(image->pixel(22, 20), 0xff00ff00u);
+}
+
+TEST_F(EmitterDrawing, TurnedPictureIsDrawnTurned) {
+  cell->setContents(picture(8, 0xffff0000, 0xff00ff00));
+  cell->setSpin(std::numbers::pi);  // half a turn a second
+  cell->setScale(2);
+  cell->setBirthRate(0.5f);
+  clock.advance(3.0);  // born at about 2 s: turned by about half a turn
+  ASSERT_EQ(layer->particleCount(), 1u);
+  const auto image = render(Color::black());
+  EXPECT_EQ(image->pixel(13, 20), 0xff00ff00u);
+  EXPECT_EQ(image->pixel(26, 20), 0xffff0000u);
+}
+
+TEST_F(EmitterDrawing, RoundPictureIgnoresTurns) {
+  // A round glow looks the same at any turn: spinning particles of it draw like still ones.
+  std::vector<std::uint32_t> glow(16 * 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const double r = std::hypot(x + 0.5 - 8, y + 0.5 - 8) / 8;
+      glow[static_cast<std::size_t>(y * 16 + x)] = static_cast<std::uint32_t>(std::max(0.0, 1 - r) * 255) << 24 | 0xffffff;
+    }
+  }
+  cell->setContents(Image::fromArgb(16, 16, glow));
+  clock.advance(1.1);
+  const auto still = render(Color::black());
+  cell->setSpin(1.3);
+  layer = EmitterLayer::layer();
+  layer->setEmitterPosition({20, 20});
+  layer->setEmitterCells({cell});
+  clock.advance(1.1);
+  const auto spinning = render(Color::black());
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(still->pixel(x, y), spinning->pixel(x, y)) << x << "," << y;
+  }
+  EXPECT_GT(channel(still->pixel(20, 20), 16), 200);
+}
+
+TEST_F(EmitterDrawing, NothingDrawnOnceBirthRateZeroRunsOut) {
+  clock.advance(1.1);
+  ASSERT_EQ(layer->particleCount(), 1u);
+  EXPECT_NE(render(Color::black())->pixel(20, 20), 0xff000000u);
+  layer->setBirthRate(0);
+  clock.advance(2.0);
+  const auto image = render(Color::black());
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(image->pixel(x, y), 0xff000000u) << x << "," << y;
+  }
+  EXPECT_EQ(layer->lastDrawStatistics().particlesDrawn, 0u);
+  EXPECT_FALSE(layer->isContinuouslyAnimating());
+}
+
+TEST_F(EmitterDrawing, CellWithoutContentsDrawsNothing) {
+  cell->setContents(nullptr);
+  clock.advance(1.1);
+  ASSERT_EQ(layer->particleCount(), 1u);
+  EXPECT_EQ(render(Color::black())->pixel(20, 20), 0xff000000u);
+}
+
+TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
+  // Enough particles to be drawn in bands by several threads: the result must not depend on it.
+  cell->setBirthRate(3000);
+  cell->setLifetime(2);
+  cell->setVelocity(15);
+  cell->setEmissionRange(7);
+  cell->setColor(Color(0.1, 0.05, 0.02, 0.5));
+  cell->setScale(3);
+  clock.advance(1.5);
+  const auto first = render(Color::black(), 2);
+  const auto second = render(Color::black(), 2);
+  EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 120000u);
+  int differences = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 80; ++x) differences += first->pixel(x, y) != second->pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_NE(first->pixel(40, 40), 0xff000000u);
+}
+
+TEST(EmitterInTree, InsertedBeyondTheEndLiesOnTop) {
+  platform::dispatch::ManualClock clock;
+  struct Case {
+    std::size_t index;
+    bool onTop;
+  } cases[] = {{10, true}, {0, false}};
+  for (const Case& c : cases) {
+    auto root = std::make_shared<ui::View>(platform::Rect{0, 0, 40, 40});
+    root->setBackgroundColor(Color::black());
+    auto cover = std::make_shared<ui::View>(platform::Rect{0, 0, 40, 40});
+    cover->setBackgroundColor(Color::blue());
+    root->addSubview(cover);
+    auto emitter = EmitterLayer::layer();
+    auto spark = EmitterCell::emitterCell();
+    spark->setBirthRate(1);
+    spark->setLifetime(10);
+    spark->setColor(Color(1, 0, 0, 1));
+    spark->setContents(picture(8, 0xffffffff, 0xffffffff));
+    emitter->setEmitterPosition({20, 20});
+    emitter->setEmitterCells({spark});
+    emitter->setRenderMode(ui::EmitterRenderMode::Additive);
+    root->layer().insertSublayer(emitter, c.index);
+    clock.advance(1.1);
+    const auto image = ui::renderView(*root, 1);
+    EXPECT_EQ(image->pixel(20, 20), c.onTop ? 0xffff00ffu : 0xff0000ffu) << c.index;
+    EXPECT_EQ(image->pixel(2, 2), 0xff0000ffu);
+  }
+}
+
+}  // namespace

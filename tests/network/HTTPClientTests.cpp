@@ -1,0 +1,212 @@
+// GET with the JSON reader against the catalogue service and faulty servers: answers, refusals,
+// the query, the time-out without data and cancelling.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NetworkFixture.h"
+#include "TestServers.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/network/HTTPClient.h"
+
+namespace network_tests {
+namespace {
+
+using platform::network::HTTPClient;
+using platform::network::HTTPRequestOperation;
+namespace URLError = platform::network::URLError;
+
+class HTTPClientTest : public NetworkTest {
+ protected:
+  HTTPClientTest() {
+    service_.startInBackground();
+  }
+  void writeNotice(const std::string& text) { testing_support::writeFile(root_.path() + "/catalogue/notice.json", text); }
+  std::string noticeURL() const { return service_.baseURL() + "/Kelto/updateTapestra.php"; }
+
+  // A GET with the reader taking "text/html" only, as the update check makes it.
+  std::shared_ptr<HTTPRequestOperation> getHtmlJson(const std::string& url, Outcome& outcome,
+                                                    const platform::Dictionary& parameters = {}) {
+    auto manager = HTTPClient::manager();
+    manager->responseSerializer().setAcceptableContentTypes({"text/html"});
+    return manager->GET(url, parameters, recordSuccess(outcome), recordFailure(outcome));
+  }
+
+  catalogue::CatalogueService service_{catalogue::Options{root_.path(), "", 0}};
+};
+
+TEST_F(HTTPClientTest, ReadsTheNoticeAsJsonOnTheMainQueue) {
+  writeNotice(R"({"State":{"Code":0},"Contents":{"Update":2,"title":"T"}})");
+  Outcome outcome;
+  auto operation = getHtmlJson(noticeURL(), outcome);
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.failures, 0);
+  EXPECT_TRUE(outcome.onMainThread);
+  EXPECT_EQ(outcome.object["Contents"]["Update"].integerOr(), 2);
+  EXPECT_EQ(outcome.object["Contents"]["title"].stringOr(), "T");
+  EXPECT_TRUE(operation->isFinished());
+  EXPECT_EQ(operation->responseStatusCode(), 200);
+  EXPECT_EQ(platform::network::JSONResponseSerializer::mimeType(operation->responseContentType()), "text/html");
+}
+
+struct FailureCase {
+  const char* name;
+  enum Server { Catalogue, Faulty, Closed, None } server;
+  const char* path;
+  const char* notice;  // written before the request, for the catalogue
+  bool defaultReader;  // the reader's own content types instead of "text/html"
+  const char* domain;
+  int code;
+};
+
+const FailureCase failureCases[] = {
+    {"HtmlRefusedByDefaultReader", FailureCase::Catalogue, "/Kelto/updateTapestra.php", "{}", true,
+     platform::network::ResponseErrorDomain, URLError::CannotDecodeContentData},
+    {"PlainTextRefused", FailureCase::Faulty, "/plain", "", false, platform::network::ResponseErrorDomain,
+     URLError::CannotDecodeContentData},
+    {"NotFound", FailureCase::Catalogue, "/nothing/here", "", false, platform::network::ResponseErrorDomain,
+     URLError::BadServerResponse},
+    {"BodyNotJson", FailureCase::Catalogue, "/Kelto/updateTapestra.php", "Service unavailable", false,
+     platform::network::CocoaErrorDomain, platform::network::CocoaError::PropertyListReadCorrupt},
+    {"NobodyListening", FailureCase::Closed, "/Kelto/updateTapestra.php", "", false, platform::network::URLErrorDomain,
+     URLError::CannotConnectToHost},
+    {"NotAnHttpURL", FailureCase::None, "catalogue", "", false, platform::network::URLErrorDomain, URLError::BadURL},
+};
+
+class GetFailures : public HTTPClientTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GetFailures, FailOnceWithTheError) {
+  const FailureCase& c = GetParam();
+  FaultyServer faulty;
+  std::string url;
+  switch (c.server) {
+    case FailureCase::Catalogue: url = service_.baseURL() + c.path; break;
+    case FailureCase::Faulty: url = faulty.url(c.path); break;
+    case FailureCase::Closed: url = "http://127.0.0.1:" + std::to_string(closedPort()) + c.path; break;
+    case FailureCase::None: url = c.path; break;
+  }
+  if (*c.notice) writeNotice(c.notice);
+  Outcome outcome;
+  if (c.defaultReader)
+    HTTPClient::manager()->GET(url, {}, recordSuccess(outcome), recordFailure(outcome));
+  else
+    getHtmlJson(url, outcome);
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(outcome.successes, 0);
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_TRUE(outcome.onMainThread);
+  EXPECT_EQ(outcome.domain(), c.domain);
+  EXPECT_EQ(outcome.code(), c.code);
+  EXPECT_EQ(outcome.error->failingURL, url);
+}
+
+INSTANTIATE_TEST_SUITE_P(HTTPClient, GetFailures, ::testing::ValuesIn(failureCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(HTTPClientTest, ParametersJoinWithQuestionMarkOrAmpersand) {
+  const platform::Dictionary parameters{{"name", "a b/c"}, {"id", "7"}};
+  const struct {
+    std::string path;
+    std::string sent;
+  } cases[] = {
+      {"/Kelto/updateTapestra.php", "/Kelto/updateTapestra.php?id=7&name=a%20b%2Fc"},
+      {"/Kelto/updateTapestra.php?v=2", "/Kelto/updateTapestra.php?v=2&id=7&name=a%20b%2Fc"},
+  };
+  for (const auto& c : cases) {
+    Outcome outcome;
+    getHtmlJson(service_.baseURL() + c.path, outcome, parameters);
+    ASSERT_TRUE(runUntilEnded(outcome));
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(service_.requests().back(), c.sent);
+  }
+}
+
+TEST_F(HTTPClientTest, TheQueryIsSentAsWritten) {
+  const std::string query = "ag=appstore&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1";
+  Outcome outcome;
+  getHtmlJson(noticeURL() + "?" + query, outcome);
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(service_.requests().back(), "/Kelto/updateTapestra.php?" + query);
+}
+
+TEST_F(HTTPClientTest, SilentServerTimesOutAfterTheIntervalWithoutData) {
+  SilentListener silent;
+  Outcome outcome;
+  auto operation = getHtmlJson(silent.baseURL() + "/Kelto/updateTapestra.php", outcome);
+  EXPECT_EQ(operation->timeoutInterval(), 30);  // no setting in the test's bundle
+  clock_.advance(29.9);
+  EXPECT_FALSE(outcome.ended());
+  EXPECT_TRUE(operation->isExecuting());
+  clock_.advance(0.1);
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.domain(), platform::network::URLErrorDomain);
+  EXPECT_EQ(outcome.code(), URLError::TimedOut);
+}
+
+TEST_F(HTTPClientTest, CancelFailsOnceWithCancelled) {
+  SilentListener silent;
+  for (bool startFirst : {true, false}) {
+    SCOPED_TRACE(startFirst ? "cancelled while running" : "cancelled before start");
+    Outcome outcome;
+    auto operation = HTTPRequestOperation::create(silent.baseURL() + "/x");
+    operation->setCompletionBlockWithSuccess(recordSuccess(outcome), recordFailure(outcome));
+    if (startFirst) operation->start();
+    operation->cancel();
+    EXPECT_TRUE(operation->isCancelled());
+    if (!startFirst) operation->start();
+    ASSERT_TRUE(runUntilEnded(outcome));
+    operation->cancel();  // nothing more once finished
+    clock_.advance(60);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.code(), URLError::Cancelled);
+    EXPECT_TRUE(operation->isFinished());
+  }
+}
+
+TEST_F(HTTPClientTest, OperationDroppedByTheCallerStillReports) {
+  writeNotice("[1]");
+  Outcome outcome;
+  getHtmlJson(noticeURL(), outcome);  // the returned operation is not kept
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_TRUE(outcome.object.isArray());
+}
+
+// The stall time-out is the main bundle's setting "HTTPTimeout", 30 seconds without one.
+TEST(HTTPTimeoutSetting, ReadFromTheMainBundle) {
+  const struct {
+    const char* name;
+    std::optional<platform::Value> setting;
+    double seconds;
+  } cases[] = {
+      {"text", platform::Value("2.5"), 2.5},
+      {"number", platform::Value(12.0), 12},
+      {"absent", std::nullopt, 30},
+      {"not a number", platform::Value("soon"), 30},
+      {"zero", platform::Value("0"), 30},
+  };
+  const std::string folder = platform::fs::makeTemporaryDirectory("timeout-setting");
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bundle = folder + "/B" + std::to_string(n++) + ".app";
+    platform::fs::createDirectory(bundle, true);
+    platform::Dictionary settings;
+    if (c.setting) settings.set("HTTPTimeout", *c.setting);
+    ASSERT_TRUE(platform::Value(settings).writeToFile(bundle + "/Settings.plist"));
+    platform::Bundle::setMainBundlePath(bundle);
+    EXPECT_EQ(HTTPRequestOperation::defaultTimeoutInterval(), c.seconds);
+    EXPECT_EQ(HTTPRequestOperation::create("http://127.0.0.1/")->timeoutInterval(), c.seconds);
+  }
+  platform::Bundle::setMainBundlePath("");
+  platform::fs::removeItem(folder);
+}
+
+}  // namespace
+}  // namespace network_tests

@@ -1,0 +1,107 @@
+#include "TestServers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace network_tests {
+
+namespace {
+
+int listeningSocket(int* port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t size = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind");
+  }
+  *port = ntohs(address.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+SilentListener::SilentListener() { fd_ = listeningSocket(&port_); }
+
+SilentListener::~SilentListener() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int closedPort() {
+  int port = -1;
+  ::close(listeningSocket(&port));
+  return port;
+}
+
+std::string patternBytes(std::size_t length) {
+  std::string bytes(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
+  return bytes;
+}
+
+struct FaultyServer::Impl {
+  httplib::Server server;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool stopping = false;
+  const std::string body = patternBytes(FaultyServer::length);
+};
+
+FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
+  Impl* impl = impl_.get();
+  impl->server.set_keep_alive_max_count(1);
+  impl->server.Get("/dropped", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(length, "application/zip",
+                                  [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset >= length / 2) return false;  // the connection goes
+                                    sink.write(impl->body.data() + offset, length / 2 - offset);
+                                    return true;
+                                  });
+  });
+  impl->server.Get("/stalled", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(length, "application/zip",
+                                  [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset == 0) {
+                                      sink.write(impl->body.data(), chunk);
+                                      return true;
+                                    }
+                                    std::unique_lock lock(impl->mutex);
+                                    impl->released.wait_for(lock, std::chrono::seconds(60),
+                                                            [impl] { return impl->stopping; });
+                                    return false;
+                                  });
+  });
+  impl->server.Get("/plain", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"State":{"Code":0}})", "text/plain");
+  });
+  port_ = impl->server.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("bind");
+  impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!impl->server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+FaultyServer::~FaultyServer() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->released.notify_all();
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
+}  // namespace network_tests

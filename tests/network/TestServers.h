@@ -1,0 +1,59 @@
+#pragma once
+// Servers for network tests on loopback: the catalogue service of the device, started in the
+// test's process, and servers that misbehave on purpose.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "device/catalogue/CatalogueService.h"
+
+namespace network_tests {
+
+// A socket that listens and never accepts: the kernel takes the connection, nobody answers.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int port() const { return port_; }
+  std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = -1;
+};
+
+// A port on which nothing listens (it was free a moment ago).
+int closedPort();
+
+// An HTTP server with faulty answers. Each announces `length` bytes of body:
+//   /dropped   sends half of them, then closes the connection
+//   /stalled   sends the first `chunk` bytes, then sends nothing more until the server stops
+//   /plain     a JSON object as "text/plain"
+//   /missing   404
+class FaultyServer {
+ public:
+  static constexpr std::size_t length = 200000;
+  static constexpr std::size_t chunk = 1000;
+
+  FaultyServer();
+  ~FaultyServer();
+  FaultyServer(const FaultyServer&) = delete;
+  FaultyServer& operator=(const FaultyServer&) = delete;
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  int port_ = -1;
+};
+
+// The body served for the faulty paths and by tests as a package: byte i is (i * 7 + 3) mod 251.
+std::string patternBytes(std::size_t length);
+
+}  // namespace network_tests

@@ -1,0 +1,114 @@
+// Pixels of rendered frames: the fireworks' additive sparks only ever brighten the sky under them
+// and leave nothing behind once the birth rate is 0 and the lifetimes have run out; the fire
+// burns in the colour of the shake count, through the clear middle of the sign.
+
+#include <gtest/gtest.h>
+
+#include "WallpaperFixture.h"
+#include "wallpapers/Brenquil/FireSignView.h"
+#include "wallpapers/Fireworks/FireworkView.h"
+
+namespace {
+
+using wallpapers_test::Argb;
+using wallpapers_test::pixelAt;
+using wallpapers_test::render;
+using wallpapers_test::WallpaperTest;
+
+class RenderedFrameTest : public WallpaperTest {};
+
+// Pixels brighter than the reference by more than `margin` in some channel, and the number darker
+// by more than 1 (rounding) in any channel.
+struct Comparison {
+  int brighter = 0;
+  int darker = 0;
+};
+
+Comparison compare(const platform::Image& frame, const platform::Image& reference, int margin) {
+  Comparison result;
+  for (int y = 0; y < frame.pixelHeight(); y += 2) {
+    for (int x = 0; x < frame.pixelWidth(); x += 2) {
+      const Argb a = pixelAt(frame, x, y), b = pixelAt(reference, x, y);
+      if (a.r > b.r + margin || a.g > b.g + margin || a.b > b.b + margin) ++result.brighter;
+      if (a.r < b.r - 1 || a.g < b.g - 1 || a.b < b.b - 1) ++result.darker;
+    }
+  }
+  return result;
+}
+
+TEST_F(RenderedFrameTest, SparksBrightenTheSkyAndLeaveNothingOnceStopped) {
+  const auto reference = std::make_shared<FireworkView>(ui::Rect(0, 0, 320, 568), FireworkView::kHalvenorImagePrefix);
+  reference->setWallpaperGround(2);
+  const auto sky = render(*reference);
+
+  const auto view = std::make_shared<FireworkView>(ui::Rect(0, 0, 320, 568), FireworkView::kHalvenorImagePrefix);
+  view->setWallpaperGround(2);
+  view->layoutIfNeeded();
+  view->setShakeEffect(8.0);
+  run(2.5);
+  ASSERT_GT(view->emitterLayer()->particleCountOfCell("explosion"), 0u);
+  const auto burning = render(*view);
+  ASSERT_EQ(burning->pixelWidth(), 640);
+  ASSERT_EQ(burning->pixelHeight(), 1136);
+  EXPECT_GT(view->emitterLayer()->lastDrawStatistics().particlesDrawn, 0u);
+  const Comparison during = compare(*burning, *sky, 24);
+  EXPECT_GT(during.brighter, 500);
+  EXPECT_EQ(during.darker, 0);
+
+  view->setShakeEffect(0.0);
+  run(4);  // a rocket lives 1 s, the sparks it leaves at most 1.5 s longer
+  EXPECT_EQ(view->emitterLayer()->particleCount(), 0u);
+  const auto after = render(*view);
+  const Comparison stopped = compare(*after, *sky, 0);
+  EXPECT_EQ(stopped.brighter, 0);
+  EXPECT_EQ(stopped.darker, 0);
+}
+
+// The mean colour of a block of pixels.
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+
+Mean meanOf(const platform::Image& image, int x0, int y0, int x1, int y1) {
+  Mean mean;
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x, ++count) {
+      const Argb p = pixelAt(image, x, y);
+      mean.r += p.r, mean.g += p.g, mean.b += p.b;
+    }
+  }
+  mean.r /= count, mean.g /= count, mean.b /= count;
+  return mean;
+}
+
+TEST_F(RenderedFrameTest, FlameBurnsInTheShakeColourThroughTheSign) {
+  const auto view = std::make_shared<FireSignView>(ui::Rect(0, 0, 320, 568));
+  view->setWallpaperGround(1);
+  view->setAnimating(true);
+  run(1.5);
+  // Above the emitter at (160, 468), in the clear middle of the sign: red light on black.
+  auto flameOf = [&view] {
+    const auto frame = render(*view);
+    return meanOf(*frame, 260, 720, 380, 900);
+  };
+  Mean flame = flameOf();
+  EXPECT_GT(flame.r, 40);
+  EXPECT_LT(flame.g, flame.r / 4);
+  EXPECT_LT(flame.b, flame.r / 4);
+
+  view->setShakeEffect();
+  run(1.0);
+  const Mean dark = flameOf();
+  EXPECT_LT(dark.r, flame.r / 2);  // the flame is out; its last particles fade
+  run(2.0);
+  flame = flameOf();  // relit in blue
+  EXPECT_GT(flame.b, 40);
+  EXPECT_LT(flame.r, flame.b / 4);
+  EXPECT_LT(flame.g, flame.b / 4);
+  // The sign's wall hides the flame: its corner stays the dark wall's colour.
+  const Mean corner = meanOf(*render(*view), 0, 1100, 40, 1136);
+  EXPECT_LT(corner.b, 40);
+}
+
+}  // namespace

@@ -145,13 +145,7 @@ void oldTown(GraphicsContext& context, Size size, Random& random) {
   context.fillRect(Rect(0, ground, size.width, size.height - ground), Color(0.02, 0.015, 0.04));
 }
 
-struct ImageSet {
-  Sky sky;
-  double horizon;  // points from the top, where the silhouette stands
-  std::function<void(GraphicsContext&, Size, Random&)> front;
-};
-
-const ImageSet kSets[] = {
+const night::ImageSet kSets[] = {
     {{Color(0.01, 0.01, 0.06), Color(0.06, 0.04, 0.18), Color(0.25, 0.12, 0.30), Color(1, 0.5, 0.3, 0.25)}, 430, downtown},
     {{Color(0.0, 0.02, 0.08), Color(0.03, 0.08, 0.20), Color(0.10, 0.20, 0.32), Color(0.6, 0.7, 1, 0.15), true, 250, 90}, 470, bridge},
     {{Color(0.0, 0.03, 0.07), Color(0.02, 0.10, 0.16), Color(0.05, 0.22, 0.26), Color(0.4, 0.9, 1, 0.12)}, 470, harbour},
@@ -161,26 +155,6 @@ const ImageSet kSets[] = {
 
 }  // namespace
 
-void addHalvenorPictures(Registry& registry) {
-  registry.setFolder("Halvenor");
-  registry.scrambledFile("spark.data", kSparkPixels, kSparkPixels, "png",
-                         [](GraphicsContext& context, Size size) { night::spark(context, size); });
-  for (int n = 1; n <= static_cast<int>(std::size(kSets)); ++n) {
-    const ImageSet& set = kSets[n - 1];
-    const std::string stem = "firework_cb_" + std::to_string(n);
-    const std::uint64_t seed = seedOf(stem);
-    registry.scrambledFile(stem + "_1.data", kPictureWidth, kPictureHeight, "png",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed);
-                             set.front(context, size, random);
-                           }));
-    registry.scrambledFile(stem + "_2.data", kPictureWidth, kPictureHeight, "jpg",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed + 1);
-                             night::sky(context, size, set.sky, set.horizon, random);
-                           }));
-  }
-  registry.setFolder("app");
-}
+void addHalvenorPictures(Registry& registry) { night::addTheme(registry, "Halvenor", "firework_cb", kSets); }
 
 }  // namespace assets

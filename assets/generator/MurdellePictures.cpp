@@ -147,13 +147,7 @@ void snowVillage(GraphicsContext& context, Size size, Random& random) {
                    {{0, Color(0.14, 0.16, 0.22)}, {1, Color(0.04, 0.05, 0.09)}});
 }
 
-struct ImageSet {
-  Sky sky;
-  double horizon;
-  std::function<void(GraphicsContext&, Size, Random&)> front;
-};
-
-const ImageSet kSets[] = {
+const night::ImageSet kSets[] = {
     {{Color(0.0, 0.01, 0.05), Color(0.04, 0.05, 0.16), Color(0.20, 0.10, 0.22), Color(1, 0.4, 0.3, 0.18), true, 240, 120}, 472, pagoda},
     {{Color(0.01, 0.0, 0.05), Color(0.08, 0.04, 0.20), Color(0.22, 0.16, 0.34), Color(0.6, 0.5, 1, 0.12)}, 400, castle},
     {{Color(0.0, 0.02, 0.06), Color(0.02, 0.09, 0.18), Color(0.08, 0.22, 0.30), Color(1, 0.8, 0.5, 0.15)}, 458, pier},
@@ -163,26 +157,6 @@ const ImageSet kSets[] = {
 
 }  // namespace
 
-void addMurdellePictures(Registry& registry) {
-  registry.setFolder("Murdelle");
-  registry.scrambledFile("spark.data", kSparkPixels, kSparkPixels, "png",
-                         [](GraphicsContext& context, Size size) { night::spark(context, size); });
-  for (int n = 1; n <= static_cast<int>(std::size(kSets)); ++n) {
-    const ImageSet& set = kSets[n - 1];
-    const std::string stem = "firework_cti_" + std::to_string(n);
-    const std::uint64_t seed = seedOf(stem);
-    registry.scrambledFile(stem + "_1.data", kPictureWidth, kPictureHeight, "png",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed);
-                             set.front(context, size, random);
-                           }));
-    registry.scrambledFile(stem + "_2.data", kPictureWidth, kPictureHeight, "jpg",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed + 1);
-                             night::sky(context, size, set.sky, set.horizon, random);
-                           }));
-  }
-  registry.setFolder("app");
-}
+void addMurdellePictures(Registry& registry) { night::addTheme(registry, "Murdelle", "firework_cti", kSets); }
 
 }  // namespace assets

@@ -121,4 +121,26 @@ void water(GraphicsContext& context, Size size, double level, Color deep, const 
   context.fillRect(Rect(0, level, size.width, 0.7), Color(1, 1, 1, 0.12));
 }
 
+void addTheme(Registry& registry, const std::string& folder, const std::string& prefix, std::span<const ImageSet> sets) {
+  registry.setFolder(folder);
+  registry.scrambledFile("spark.data", kSparkPixels, kSparkPixels, "png",
+                         [](GraphicsContext& context, Size size) { spark(context, size); });
+  for (std::size_t n = 1; n <= sets.size(); ++n) {
+    const ImageSet& set = sets[n - 1];
+    const std::string stem = prefix + "_" + std::to_string(n);
+    const std::uint64_t seed = seedOf(stem);
+    registry.scrambledFile(stem + "_1.data", kPictureWidth, kPictureHeight, "png",
+                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
+                             Random random(seed);
+                             set.front(context, size, random);
+                           }));
+    registry.scrambledFile(stem + "_2.data", kPictureWidth, kPictureHeight, "jpg",
+                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
+                             Random random(seed + 1);
+                             sky(context, size, set.sky, set.horizon, random);
+                           }));
+  }
+  registry.setFolder("app");
+}
+
 }  // namespace assets::night

@@ -3,8 +3,12 @@
 // spark that the emitter multiplies, night skies (the pictures behind the sparks) and the parts of
 // the silhouettes that stand in front of them (lit towers, trees, hills, water).
 
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "assets/generator/Registry.h"
 #include "assets/generator/Shapes.h"
 
 namespace assets::night {
@@ -49,5 +53,17 @@ void ridge(GraphicsContext& context, Size size, double low, double high, int seg
 // reflected at their x positions.
 void water(GraphicsContext& context, Size size, double level, Color deep, const std::vector<std::pair<double, Color>>& lights,
            Random& random);
+
+// One picture set of a fireworks theme: the sky (with its horizon, points from the top) and the
+// silhouette drawn in front of it.
+struct ImageSet {
+  Sky sky;
+  double horizon;
+  std::function<void(GraphicsContext&, Size, Random&)> front;
+};
+
+// A fireworks theme's pictures in a bundle's folder, all scrambled: "spark.data" and, for set n
+// from 1, "<prefix>_<n>_1.data" (the silhouette, PNG) and "<prefix>_<n>_2.data" (the sky, JPEG).
+void addTheme(Registry& registry, const std::string& folder, const std::string& prefix, std::span<const ImageSet> sets);
 
 }  // namespace assets::night

@@ -1,6 +1,6 @@
 #pragma once
-// The two emitter scenes of the benchmark, built from the cell values of the fireworks and the
-// fire-sign wallpapers, with particle pictures of our own (soft round glows and a smoke puff).
+// The two emitter scenes of the benchmark, built by the fireworks and fire-sign wallpapers' own
+// emitter recipes, with particle pictures of our own (soft round glows and a smoke puff).
 
 #include <memory>
 #include <string>

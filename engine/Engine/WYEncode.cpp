@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/foundation/Strings.h"
 
 namespace WYEncode {
 namespace {
@@ -77,24 +78,6 @@ std::optional<std::string> fromUTF8(std::string_view text, StringEncoding encodi
   if (convert(&in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
   output.resize(output.size() - outLeft);
   return output;
-}
-
-void appendUTF8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 struct Character {
@@ -216,7 +199,7 @@ std::optional<std::string> replacePercentEscapes(std::string_view text, StringEn
       if (keepObjectReplacementEscaped && character.codePoint == kObjectReplacementCharacter) {
         out.append(text.substr(runStart + 3 * offset, 3 * character.length));
       } else {
-        appendUTF8(out, character.codePoint);
+        platform::appendUTF8(out, character.codePoint);
       }
       offset += character.length;
     }

@@ -10,30 +10,13 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 namespace {
 
 using Table = std::map<std::string, std::string, std::less<>>;
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 std::uint32_t hexValue(char c) {
   if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
@@ -133,7 +116,7 @@ class StringsParser {
             continue;
           }
           if (code >= 0xDC00 && code < 0xE000 && pendingHigh != 0) code = 0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00);
-          appendUtf8(out, code);
+          platform::appendUTF8(out, code);
           break;
         }
         default: out += e; break;  // \" \\ \' and any other escaped character stand for themselves

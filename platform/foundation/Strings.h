@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by the platform and the system.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,25 @@ inline std::vector<std::string_view> componentsSeparatedBy(std::string_view text
     }
   }
   return parts;
+}
+
+// Appends the UTF-8 bytes of one Unicode code point.
+inline void appendUTF8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
 }
 
 // Compares two version texts number by number, as the platform's numeric string comparison does

@@ -6,11 +6,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/foundation/DevicePath.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 
 namespace platform::gui {
@@ -33,6 +37,17 @@ std::string profileDisplay() {
   return *value->string();
 }
 
+// The window system wants a private runtime folder; a program started with an empty
+// environment has none, so it gets one of the device's.
+void provideRuntimeFolder() {
+  const char* existing = std::getenv("XDG_RUNTIME_DIR");
+  if (existing != nullptr && *existing != '\0') return;
+  const std::string folder = DevicePath::resolve("/var/run/user/mobile");
+  fs::createDirectory(folder, true);
+  ::chmod(folder.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 }  // namespace
 
 bool ensureApplication() {
@@ -41,6 +56,7 @@ bool ensureApplication() {
   if (created.load(std::memory_order_relaxed)) return displayInUse.load(std::memory_order_relaxed);
 
   if (QCoreApplication::instance() == nullptr) {
+    provideRuntimeFolder();
     const std::string display = profileDisplay();
     if (display.empty()) {
       qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -45,11 +45,16 @@ inline void PrintTo(const Device& device, std::ostream* os) {
   *os << device.model << ", " << device.systemVersion << ", 320x" << device.screenHeight;
 }
 
-// A device root with the profile and the main bundle pointed at the built application; nothing
-// launched. For tests of parts that read the device but need no running application.
+// A device root with the profile and the main bundle pointed at the built application (whose
+// catalogue address leads nowhere, so that no service running on this machine answers its
+// update check); nothing launched. For tests of parts that read the device but need no running
+// application.
 class DeviceTest : public ::testing::Test {
  protected:
-  DeviceTest() { platform::Bundle::setMainBundlePath(TAPESTRA_APP_BUNDLE); }
+  DeviceTest() {
+    platform::Bundle::setMainBundlePath(testing_support::mirrorBundle(
+        TAPESTRA_APP_BUNDLE, root_.path() + "/bundles", {{"CatalogueURL", testing_support::unusedLoopbackURL()}}));
+  }
   ~DeviceTest() override { platform::Bundle::setMainBundlePath(""); }
 
   void useDevice(const Device& device) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,23 +27,6 @@ inline constexpr const char* Advertising = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A
 inline constexpr const char* Vendor = "B5A0F9C2-6E1D-4C55-8F0B-3D2A7C9E1F40";
 inline constexpr double WallStart = 1401624000.0;  // the manual clock's first wall time
 
-// A copy of the built application bundle (its files linked) with the catalogue URL replaced.
-inline std::string mirrorBundle(const std::string& folder, const std::string& catalogueURL) {
-  namespace fs = std::filesystem;
-  const fs::path bundle = fs::path(folder) / "Tapestra.app";
-  fs::create_directories(bundle);
-  for (const auto& entry : fs::directory_iterator(TAPESTRA_APP_BUNDLE)) {
-    if (entry.path().filename() == "Settings.plist") continue;
-    fs::create_symlink(entry.path(), bundle / entry.path().filename());
-  }
-  auto settings = platform::Value::fromPlistFile(std::string(TAPESTRA_APP_BUNDLE) + "/Settings.plist");
-  EXPECT_TRUE(settings && settings->dictionary());
-  platform::Dictionary values = settings && settings->dictionary() ? *settings->dictionary() : platform::Dictionary{};
-  values.set("CatalogueURL", catalogueURL);
-  EXPECT_TRUE(platform::Value(values).writeToFile((bundle / "Settings.plist").string()));
-  return bundle.string();
-}
-
 class UpdateTest : public ::testing::Test {
  protected:
   UpdateTest() {
@@ -65,7 +47,7 @@ class UpdateTest : public ::testing::Test {
   // The main bundle asks the catalogue at this address.
   void useCatalogue(const std::string& url) {
     const std::string folder = folder_ + "/" + std::to_string(bundles_++);
-    platform::Bundle::setMainBundlePath(mirrorBundle(folder, url));
+    platform::Bundle::setMainBundlePath(testing_support::mirrorBundle(TAPESTRA_APP_BUNDLE, folder, {{"CatalogueURL", url}}));
   }
   // A 4-inch phone on iOS 7.1 on Wi-Fi with both identifiers, with the given entries changed
   // (a Null value removes an entry).

@@ -42,6 +42,13 @@ class ConsoleCapture {
   platform::LogSink previous_;
 };
 
+// A copy of a bundle in `folder` (its files linked, not copied) whose Settings.plist has the given
+// entries replaced; returns the copy's path.
+std::string mirrorBundle(const std::string& bundle, const std::string& folder, const platform::Dictionary& settings);
+
+// An address on the loopback interface where nothing listens (a port taken and given back).
+std::string unusedLoopbackURL();
+
 // Writes a file (and its folders) with the given bytes or text.
 void writeFile(const std::string& path, const std::string& contents);
 

@@ -1,0 +1,40 @@
+#include "OneCore.h"
+
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+// Applies `set` to every thread of the process.
+void applyToAllThreads(const cpu_set_t& set) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    const pid_t thread = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+    if (thread > 0) sched_setaffinity(thread, sizeof set, &set);
+  }
+}
+
+}  // namespace
+
+OneCore::OneCore() {
+  CPU_ZERO(&before_);
+  sched_getaffinity(0, sizeof before_, &before_);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before_)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  applyToAllThreads(one);
+}
+
+OneCore::~OneCore() { applyToAllThreads(before_); }
+
+}  // namespace bench

@@ -81,26 +81,29 @@ platform::Font light(double size) {
   return platform::Font::systemFont(size);
 }
 
-// Text with its letters spread apart, centred on a point.
+// Text with its letters spread apart, centred on a point. Laid out and drawn ten times larger
+// under a scale: small sizes would round each letter's width to whole points.
 void spacedText(GraphicsContext& context, const std::string& text, Point centre, const platform::Font& font,
                 double spacing, Color color) {
-  // Measured ten times larger: measuring rounds up to whole points.
-  constexpr double kMeasure = 10;
-  const platform::Font large = font.withSize(font.pointSize() * kMeasure);
+  constexpr double kLarger = 10;
+  const platform::Font large = font.withSize(font.pointSize() * kLarger);
   std::vector<double> widths;
-  double total = 0;
+  double total = spacing * kLarger * static_cast<double>(text.size() - 1);
   for (const char c : text) {
-    widths.push_back(large.sizeOfText(std::string(1, c)).width / kMeasure);
+    widths.push_back(large.sizeOfText(std::string(1, c)).width);
     total += widths.back();
   }
-  total += spacing * static_cast<double>(text.size() - 1);
-  double x = centre.x - total / 2;
-  const double h = font.lineHeight();
+  context.save();
+  context.translate(centre.x, centre.y);
+  context.scale(1 / kLarger, 1 / kLarger);
+  double x = -total / 2;
+  const double h = large.lineHeight();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    context.drawText(std::string(1, text[i]), Rect(x - 2, centre.y - h / 2, widths[i] + 4, h), font, color,
+    context.drawText(std::string(1, text[i]), Rect(x - 20, -h / 2, widths[i] + 40, h), large, color,
                      platform::TextAlignment::Center, platform::LineBreakMode::Clip);
-    x += widths[i] + spacing;
+    x += widths[i] + spacing * kLarger;
   }
+  context.restore();
 }
 
 // --- The hands -----------------------------------------------------------------------------

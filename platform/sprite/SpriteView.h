@@ -28,7 +28,7 @@ class SpriteView : public ui::View {
   void describe(platform::Dictionary& into) const override;
 
  private:
-  std::shared_ptr<Scene> scene_;
+  std::shared_ptr<Scene> scene_;  // owned (shared): the presented scene
 };
 
 }  // namespace sprite

@@ -103,6 +103,7 @@ class AnalogClockScene : public sprite::Scene {
   double postionY_ = 0;
   double ratio_ = 0;
   double lastUpdateTime_ = 0;
+  // The sprites, shared with the scene's list of children while they are in it.
   std::shared_ptr<sprite::SpriteNode> backgroundIndex_;
   std::shared_ptr<sprite::SpriteNode> minuteIndex_;
   std::shared_ptr<sprite::SpriteNode> hourIndex_;

@@ -31,6 +31,6 @@ class ClockView : public sprite::SpriteView {
   std::string className() const override { return "ClockView"; }
 
  private:
-  std::shared_ptr<MyScene> scene_;
+  std::shared_ptr<MyScene> scene_;  // owned, with the sprite view, which presents it
   bool isShakeDetectable_ = false;
 };

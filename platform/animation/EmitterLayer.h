@@ -136,7 +136,6 @@ class EmitterLayer : public Layer {
   // machine has cores, at most 8; 1 for the drawing thread alone. For the whole process; meant
   // for measurements.
   static void setDrawingThreadLimit(unsigned threads);
-  static unsigned drawingThreadLimit();
 
   struct Simulation;
   struct Rasterizer;

@@ -314,8 +314,6 @@ void EmitterLayer::setDrawingThreadLimit(unsigned threads) {
   drawingThreadLimitSetting.store(threads, std::memory_order_relaxed);
 }
 
-unsigned EmitterLayer::drawingThreadLimit() { return drawingThreadLimitSetting.load(std::memory_order_relaxed); }
-
 SpritePyramid* EmitterLayer::Rasterizer::pyramidFor(const std::shared_ptr<platform::Image>& image) {
   auto it = pyramids_.find(image.get());
   if (it != pyramids_.end()) return it->second.get();

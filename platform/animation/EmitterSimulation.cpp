@@ -267,8 +267,9 @@ void EmitterLayer::Simulation::step(const EmitterLayer& layer) {
       const auto due = static_cast<int>(owed);
       owed -= static_cast<float>(due);
       if (births.size() + static_cast<std::size_t>(due) > kMaxParticles) continue;
-      const Birth birth{child,       true,       p.x[i],     p.y[i],     p.z[i],     p.r[i], p.g[i],
-                        p.b[i],      p.a[i],     p.scale[i], heading[0], heading[1], heading[2]};
+      Birth birth{child, true, p.x[i], p.y[i], p.z[i], p.r[i], p.g[i], p.b[i], p.a[i]};
+      birth.scale = p.scale[i];
+      birth.dx = heading[0], birth.dy = heading[1], birth.dz = heading[2];
       births.insert(births.end(), static_cast<std::size_t>(due), birth);
     }
 

@@ -120,6 +120,8 @@ void registerScene(Bench& b, std::size_t index) {
   auto timed = [&b, index](benchmark::State& state, bool oneCore, void (*frame)(Bench&, const bench::Scene&)) {
     const bench::Scene& scene = b.scenes[index];
     scene.show(b.scenes);
+    // Untimed: the emitters catch up with the time the other benchmarks took.
+    for (const auto& layer : scene.layers) layer->advanceTo(platform::dispatch::now());
     std::optional<bench::OneCore> pinned;
     if (oneCore) pinned.emplace();
     ui::EmitterLayer::setDrawingThreadLimit(oneCore ? 1 : 0);

@@ -57,7 +57,9 @@ void addStroke(std::vector<double>& out, int sampleRate, double start, double no
     const double t = static_cast<double>(i - first) / sampleRate;
     const double attack = std::min(1.0, t / 0.004);  // 4 ms: no click
     double value = 0;
-    for (const Partial& p : kPartials) value += p.amplitude * std::exp(-t / p.decay) * std::sin(kTwoPi * note * p.ratio * t);
+    for (const Partial& p : kPartials) {
+      value += p.amplitude * std::exp(-t / p.decay) * std::sin(kTwoPi * note * p.ratio * t);
+    }
     if (t < 0.03) {  // the hammer: low-passed noise, gone in 30 ms
       thump += (noise.next() - thump) * 0.08;
       value += thump * 1.5 * (1 - t / 0.03);

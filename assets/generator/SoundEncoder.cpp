@@ -102,7 +102,8 @@ bool encodeFile(const std::vector<float>& samples, int sampleRate, const std::st
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
   for (std::size_t start = 0; start < samples.size(); start += static_cast<std::size_t>(frameSize)) {
-    const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frameSize), samples.size() - start));
+    const auto count =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frameSize), samples.size() - start));
     frame->nb_samples = count;
     frame->format = encoder->sample_fmt;
     frame->sample_rate = sampleRate;

@@ -71,8 +71,8 @@ void startPlayback(std::uint64_t play, std::shared_ptr<const PCMSound> sound) {
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return;
     Playback playback{sound, new QBuffer(), nullptr};
-    playback.buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(sound->samples.data()),
-                                                     static_cast<qsizetype>(sound->samples.size() * sizeof(std::int16_t))));
+    const auto bytes = static_cast<qsizetype>(sound->samples.size() * sizeof(std::int16_t));
+    playback.buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(sound->samples.data()), bytes));
     playback.buffer->open(QIODevice::ReadOnly);
     playback.sink = new QAudioSink(device, format);
     QObject::connect(playback.sink, &QAudioSink::stateChanged, playback.sink, [play](QAudio::State state) {

@@ -48,8 +48,8 @@ void startSensorSource() {
                                           -reading->z() / kStandardGravity});
     });
     QObject::connect(sensor, &QSensor::sensorError, sensor, [identifier](int code) {
-      Accelerometer::shared().deliverError(
-          {MotionError::kSensorFailure, "accelerometer " + identifier.toStdString() + " error " + std::to_string(code)});
+      const std::string what = "accelerometer " + identifier.toStdString() + " error " + std::to_string(code);
+      Accelerometer::shared().deliverError({MotionError::kSensorFailure, what});
     });
     sensorThread().addShutdownTask([sensor] { delete sensor; });
   });

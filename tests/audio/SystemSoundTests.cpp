@@ -107,8 +107,9 @@ TEST_F(SystemSoundTest, TheChimeIsAFewSecondsOfAacThatCanBeHeard) {
 }
 
 TEST_F(SystemSoundTest, RefusesMissingFilesTextAndOtherSchemes) {
-  for (const std::string& url : {folder_ + "/missing.wav", folder_ + "/not-a-sound.m4a",
-                                std::string("http://127.0.0.1/tone.wav"), "file://elsewhere" + folder_ + "/tone%20one.wav"}) {
+  const std::string urls[] = {folder_ + "/missing.wav", folder_ + "/not-a-sound.m4a", "http://127.0.0.1/tone.wav",
+                              "file://elsewhere" + folder_ + "/tone%20one.wav"};
+  for (const std::string& url : urls) {
     SystemSoundID sound = 12345;
     EXPECT_EQ(platform::audio::createSystemSound(url, &sound), SoundStatus::UnreadableFile) << url;
     EXPECT_EQ(sound, 12345u) << url;  // untouched

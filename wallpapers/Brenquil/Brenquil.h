@@ -1,8 +1,8 @@
 #pragma once
-// The principal class of the Brenquil plug-in (the fire sign). The wallpaper view is black and hosts
-// one FireSignView, made with the frame it was given, as its only subview. Presets choose the
-// sign; animation lights the flame and opens shake detection. A shake puts the flame out and
-// relights it in the next colour; shakes within 2.5 s of it do nothing.
+// The principal class of the Brenquil plug-in (the fire sign): a black view hosting one FireSignView
+// (HostingWallpaperView). Presets choose the sign; animation lights the flame and opens shake
+// detection. A shake puts the flame out and relights it in the next colour; shakes within 2.5 s of
+// it do nothing.
 //
 // Made by create() (initWithFrame:), which arms the shake detection once the object is shared.
 // Main thread only, but for the shake detector's sample queue.
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "wallpapers/Brenquil/FireSignView.h"
+#include "wallpapers/Common/HostingWallpaperView.h"
 #include "wallpapers/Common/PrincipalClass.h"
-#include "wallpapers/Common/ProceduralWallpaperView.h"
 
 struct BrenquilDescription {
   static constexpr const char* kClassName = "Brenquil";
@@ -20,29 +20,22 @@ struct BrenquilDescription {
   static constexpr int kPresetCount = 7;
 };
 
-class Brenquil final : public ProceduralWallpaperView, public PrincipalClass::IndexedPresets<BrenquilDescription> {
+class Brenquil final : public HostingWallpaperView<FireSignView>,
+                       public PrincipalClass::IndexedPresets<BrenquilDescription> {
  public:
   // The shake window.
   static constexpr double kShakeWindowSeconds = 2.5;
 
   // initWithFrame:.
   static std::shared_ptr<Brenquil> create(ui::Rect frame) { return PrincipalClass::make<Brenquil>(frame); }
-  explicit Brenquil(ui::Rect frame);  // use create()
-
-  // Opens or closes shake detection, then lights or puts out the flame.
-  void setAnimating(bool animating) override;
-  // The preset's "index" to setWallpaperGround (0 when missing).
-  void setWallpaperOptions(const platform::Value& options) override;
+  explicit Brenquil(ui::Rect frame) : HostingWallpaperView(frame) {}  // use create()
 
   // The shake effects: the flame out and recoloured, the window closed 2.5 s later; a shake inside
   // the window does nothing.
   void shakeStartEffect() override;
   void interuptShakeEffect() override {}
 
-  const std::shared_ptr<FireSignView>& fireSignView() const { return fireSignView_; }
-  void setFireSignView(std::shared_ptr<FireSignView> view) { fireSignView_ = std::move(view); }
+  const std::shared_ptr<FireSignView>& fireSignView() const { return renderer(); }
+  void setFireSignView(std::shared_ptr<FireSignView> view) { setRenderer(std::move(view)); }
   std::string className() const override { return kClassName; }
-
- private:
-  std::shared_ptr<FireSignView> fireSignView_;  // owned (also our only subview)
 };

@@ -104,12 +104,29 @@ std::optional<FoundCode> describe(const ZXing::Result& result, const std::vector
   return code;
 }
 
+// The picture's luminance, 8 bits a pixel (a picture with transparency as drawn over black). Done
+// here: the image library's own conversion takes several times as long on a camera picture.
+QImage luminanceOf(const QImage& source) {
+  if (source.format() == QImage::Format_Grayscale8) return source.copy();
+  const QImage argb = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32
+                          ? source
+                          : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage luminance(argb.width(), argb.height(), QImage::Format_Grayscale8);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    uchar* out = luminance.scanLine(y);
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb p = in[x];
+      out[x] = static_cast<uchar>((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+    }
+  }
+  return luminance;
+}
+
 class Reader {
  public:
   Reader(const platform::Image& picture, const std::vector<std::string>& types) : types_(types) {
-    const QImage& source = picture.impl().image;
-    luminance_ = source.format() == QImage::Format_Grayscale8 ? source.copy()
-                                                               : source.convertToFormat(QImage::Format_Grayscale8);
+    luminance_ = luminanceOf(picture.impl().image);
     for (const TypeFormat& entry : kTypeFormats) {
       if (asked(types, entry.type)) formats_ |= entry.formats;
     }

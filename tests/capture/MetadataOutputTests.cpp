@@ -12,6 +12,7 @@ class MetadataOutputTest : public CaptureTest {
  protected:
   void SetUp() override {
     qr_ = testing_support::qrencode("https://example.com/");
+    ASSERT_TRUE(qr_);
     backCameraSees(*testing_support::cameraPicture(320, 240, {{qr_, {100, 40}}}));
   }
   std::shared_ptr<platform::Image> qr_;

@@ -3,7 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <gtest/gtest.h>
+#include <cstdio>
 
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -31,7 +31,7 @@ std::shared_ptr<platform::Image> encode(std::vector<std::string> arguments, cons
   const bool ran = run(arguments);
   auto picture = ran ? platform::Image::fromFile(output) : nullptr;
   platform::fs::removeItem(folder);
-  EXPECT_TRUE(picture) << arguments.front() << " made no picture";
+  if (!picture) std::fprintf(stderr, "%s made no picture\n", arguments.front().c_str());
   return picture;
 }
 

@@ -12,12 +12,12 @@
 
 namespace testing_support {
 
-// A QR code of `text` drawn by qrencode (`moduleSize` pixels a module); nullptr (with a test
-// failure) when the encoder fails.
+// A QR code of `text` drawn by qrencode (`moduleSize` pixels a module, a margin of 4 modules);
+// nullptr (and a line on standard error) when the encoder fails.
 std::shared_ptr<platform::Image> qrencode(const std::string& text, int moduleSize = 4);
 // A code of a zint symbology ("EANX", "UPCE", "CODE39", "CODE93", "CODE128", "PDF417", "AZTEC",
-// ...) drawn by zint at `scale`; extra arguments go before the data. nullptr (with a test failure)
-// when the encoder fails.
+// ...) drawn by zint at `scale` (2 pixels a module at scale 1); extra arguments go before the
+// data. nullptr (and a line on standard error) when the encoder fails.
 std::shared_ptr<platform::Image> zint(const std::string& symbology, const std::string& data, int scale = 2,
                                       const std::vector<std::string>& extraArguments = {});
 

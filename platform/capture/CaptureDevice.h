@@ -12,8 +12,10 @@
 //                              one not taken by the other position), through Qt Multimedia.
 //                          A value that names nothing usable is logged and leaves no camera there.
 //
-// Without the entry every camera of the machine is listed (at most one per position); a machine
-// without cameras gives a device without cameras. The list is made once per device profile and
+// Pictures are delivered as they are, upright: a portrait screen wants portrait pictures (for
+// example 720 x 1280 pixels). Without the entry every camera of the machine is listed (at most one
+// per position; asked on the main thread); a machine without cameras gives a device without
+// cameras. The list is made once per device profile and
 // the same device objects are returned until the profile changes. Devices are listed back camera
 // first. Thread-safe.
 

@@ -150,6 +150,11 @@ std::vector<HostCamera> listOnMainThread() {
 
 std::vector<HostCamera> hostCameras() {
   if (dispatch::isMainThread()) return listOnMainThread();
+  if (dispatch::ManualClock::current() != nullptr) {
+    // The main queue runs only when a test advances the clock: waiting for it could hang.
+    platform::log("Camera: the machine's cameras are listed on the main thread; none listed");
+    return {};
+  }
   std::vector<HostCamera> cameras;
   dispatch::mainQueue()->sync([&cameras] { cameras = listOnMainThread(); });
   return cameras;

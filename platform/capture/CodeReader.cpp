@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <string_view>

@@ -1,6 +1,7 @@
 # Sources of this platform module (paths relative to this folder).
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Image.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/GuiApplication.cpp)
+list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/EventThread.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/FontImpl.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Font.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/GraphicsContext.cpp)

@@ -24,14 +24,15 @@ void applyToAllThreads(const cpu_set_t& set) {
 OneCore::OneCore() {
   CPU_ZERO(&before_);
   sched_getaffinity(0, sizeof before_, &before_);
+  // The processor this thread runs on now (the scheduler's pick of a free one), else the first
+  // allowed.
+  int chosen = sched_getcpu();
+  for (int cpu = 0; (chosen < 0 || !CPU_ISSET(chosen, &before_)) && cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before_)) chosen = cpu;
+  }
   cpu_set_t one;
   CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &before_)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
-  }
+  CPU_SET(chosen, &one);
   applyToAllThreads(one);
 }
 

@@ -87,7 +87,10 @@ bool checkAgreement(Bench& b, const bench::Scene& scene, const std::string& pngF
   b.painter.draw(scene, b.painterFrame, b.scale);
   const QImage oursFrame = toQImage(*ours);
   const bench::FrameAgreement agreement = bench::compareFrames(oursFrame, b.painterFrame);
-  std::printf("%s, %zu live particles: %s: %s\n", scene.name.c_str(), scene.particleCount(),
+  std::uint64_t blended = 0;
+  for (const auto& layer : scene.layers) blended += layer->lastDrawStatistics().pixelsBlended;
+  std::printf("%s, %zu live particles blending %.2f megapixels: %s: %s\n", scene.name.c_str(),
+              scene.particleCount(), static_cast<double>(blended) / 1e6,
               agreement.agrees() ? "the frames agree" : "THE FRAMES DISAGREE", agreement.describe().c_str());
   if (!pngFolder.empty()) {
     const std::string stem = pngFolder + "/" + stemOf(scene.name);

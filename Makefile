@@ -21,9 +21,10 @@ build: configure
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Extra arguments for the application: make run ARGS="--script demo.txt"
+# The simulated device (device/runner): prepares ./device-root (or $TAPESTRA_DEVICE_ROOT) and starts
+# the catalogue service, the home screen and the app. Arguments for the app: make run ARGS="--script demo.txt"
 run: deps build
-	BUILD_DIR=$(BUILD_DIR) scripts/run-device $(ARGS)
+	$(BUILD_DIR)/device/runner/run-device $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

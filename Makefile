@@ -29,8 +29,10 @@ run: deps build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The emitter benchmark (figures on standard output).
+# The emitter benchmark and the home screen's (every wallpaper bundle built, through the host's
+# own path); figures on standard output.
 .PHONY: bench
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench home_bench
 	$(BUILD_DIR)/bench/emitter/emitter_bench
+	$(BUILD_DIR)/bench/home/home_bench

@@ -16,11 +16,13 @@ void addSettingsPictures(Registry& registry);       // settings screen buttons
 void addHalvenorPictures(Registry& registry);       // Halvenor.bundle: the spark, five city image sets
 void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spark, five waterside image sets
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
+void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
+    addClockPictures,
 };
 
 }  // namespace assets

@@ -1,5 +1,7 @@
 #include "device/home/WallpaperStrip.h"
 
+#include <algorithm>
+
 #include "device/home/StockBackgroundView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -71,7 +73,10 @@ void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
   selection_->setHidden(chosen == nullptr);
   if (chosen == nullptr) return;
   selection_->setFrame(chosen->frame());
-  scroller_->scrollRectToVisible(chosen->frame(), false);
+  // The chosen tile in the middle of the strip, as far as the strip's ends allow.
+  const double middle = chosen->frame().midX() - scroller_->bounds().width() / 2;
+  const double x = std::clamp(middle, scroller_->minimumContentOffset().x, scroller_->maximumContentOffset().x);
+  scroller_->setContentOffset({x, scroller_->contentOffset().y});
 }
 
 ui::Button* WallpaperStrip::tileFor(const std::optional<WallpaperChoice>& choice) const {

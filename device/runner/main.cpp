@@ -219,10 +219,6 @@ void Device::stopAll() {
 }
 
 int Device::run(const std::vector<std::string>& appArguments) {
-  std::string why;
-  if (const auto running = home::runningHost(root_, &why)) {
-    return fail("the device root " + root_ + " is in use: its home screen runs (pid " + std::to_string(running->pid) + ")");
-  }
   const char* display = std::getenv("DISPLAY");
   display_ = display != nullptr && *display != '\0';
   if (const runner::Result result = runner::setProfileDisplay(root_, display_ ? display : ""); !result.ok) {
@@ -328,6 +324,10 @@ int main(int argc, char** argv) {
 
   const std::string root = absoluteRoot(options.root);
   const std::string build = buildFolder();
+  std::string why;
+  if (const auto running = home::runningHost(root, &why)) {
+    return fail("the device root " + root + " is in use: its home screen runs (pid " + std::to_string(running->pid) + ")");
+  }
   if (options.prepare) {
     if (const runner::Result result = runner::prepareDeviceRoot(root, build); !result.ok) return fail(result.error);
   } else {

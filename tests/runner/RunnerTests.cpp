@@ -122,6 +122,24 @@ TEST_F(RunnerTest, AWallpaperThatCrashesTheHomeScreenIsSkippedWhenTheRunnerStart
   EXPECT_FALSE(home::processStartTime(host->pid));
 }
 
+TEST_F(RunnerTest, AScriptedRunEndsWithTheApplicationAndItsStatus) {
+  const std::string root = prepare("device");
+  const struct {
+    const char* script;
+    int status;
+  } cases[] = {{"wait 0.2\nscreenshot shot.png\n", 0}, {"alert-tap \"No Such Button\"\n", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    testing_support::writeFile(scratch_ + "/script.txt", c.script);
+    Child runner = spawn({RUN_DEVICE, "--no-prepare", "--root", root, "--script", scratch_ + "/script.txt"},
+                         outputPath("scripted"));
+    EXPECT_EQ(exitCode(runner.wait(kStartSeconds)), c.status) << runner.output();
+    EXPECT_TRUE(contains(runner.output(), "run-device: the application exited with status " + std::to_string(c.status)));
+    EXPECT_TRUE(processesUnder(root).empty());  // the home screen and the catalogue service ended with it
+  }
+  EXPECT_TRUE(fs::exists(scratch_ + "/shot.png"));
+}
+
 TEST_F(RunnerTest, RespringEndsOnlyThisDevicesHomeScreenAndTheRunnerStartsItAgain) {
   const std::string mine = prepare("mine");
   install(mine, "TintTest");
@@ -135,6 +153,12 @@ TEST_F(RunnerTest, RespringEndsOnlyThisDevicesHomeScreenAndTheRunnerStartsItAgai
   const auto otherFirst = waitForHost(other, kStartSeconds);
   ASSERT_TRUE(first) << runner.output();
   ASSERT_TRUE(otherFirst) << otherHost.output();
+
+  // A second runner for the same root refuses to start.
+  Child secondRunner = startRunner(mine, "second");
+  EXPECT_EQ(exitCode(secondRunner.wait(kStartSeconds)), 1);
+  EXPECT_TRUE(contains(secondRunner.output(), "is in use: its home screen runs (pid " + std::to_string(first->pid) + ")"))
+      << secondRunner.output();
 
   // Headless, the runner says where to look, and the screens are written there.
   const std::string said = runner.output();

@@ -23,6 +23,7 @@ void HomeScreenController::loadView() {
 
 void HomeScreenController::start() {
   const std::shared_ptr<ui::View>& root = view();
+  stop();  // a wallpaper shown so far belongs to the list about to be replaced
   if (const auto crashed = preferences_.takeCrashMark()) {
     platform::log("Safe mode: " + *crashed + ".bundle took the home screen down; it is skipped until it is installed anew");
   }
@@ -102,7 +103,8 @@ void HomeScreenController::drawFrameThenTrust(int framesLeft) {
   frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak, framesLeft] {
     auto self = weak.lock();
     if (!self || !self->wallpaper_) return;
-    ui::renderScreen();
+    // A frame of the home screen of its own (the screen's frames stay the window's or the script's).
+    ui::renderView(*self->view(), ui::Screen::main().scale());
     if (framesLeft > 1) {
       self->drawFrameThenTrust(framesLeft - 1);
     } else {

@@ -153,12 +153,10 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, s
   return ok;
 }
 
-bool addFile(zipFile archive, const std::string& path, const char* password) {
+bool addFile(zipFile archive, const std::string& path, const std::string& name, const char* password) {
   std::vector<unsigned char> bytes;
   std::time_t modified = 0;
   if (!readWholeFile(path, &bytes, &modified)) return false;
-  const std::size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
   zip_fileinfo info{};
   info.tmz_date = zipDate(modified);
@@ -215,6 +213,17 @@ bool EZZipTools::unZipFileToUnzipDirectoryPath(const std::string& zipPath,
 bool EZZipTools::createZipFilePasswordToZipFilesArr(const std::string& zipPath,
                                                     const std::optional<std::string>& password,
                                                     const std::vector<std::string>& files) {
+  std::vector<ZipEntry> entries;
+  for (const std::string& path : files) {
+    const std::size_t slash = path.find_last_of('/');
+    entries.push_back({path, slash == std::string::npos ? path : path.substr(slash + 1)});
+  }
+  return createZipFilePasswordToZipEntries(zipPath, password, entries);
+}
+
+bool EZZipTools::createZipFilePasswordToZipEntries(const std::string& zipPath,
+                                                   const std::optional<std::string>& password,
+                                                   const std::vector<ZipEntry>& entries) {
   zlib_filefunc64_def functions{};
   ziptools::fillPathFileFunctions(functions);
   zipFile archive = zipOpen2_64(const_cast<char*>(zipPath.c_str()), APPEND_STATUS_CREATE, nullptr, &functions);
@@ -224,8 +233,8 @@ bool EZZipTools::createZipFilePasswordToZipFilesArr(const std::string& zipPath,
   zipClearFlags(archive, ZIP_WRITE_DATA_DESCRIPTOR);
   zipSetFlags(archive, ZIP_ENCODING_UTF8);
   bool added = true;
-  for (const std::string& path : files) {
-    added = addFile(archive, path, passwordOrNull(password));
+  for (const ZipEntry& entry : entries) {
+    added = addFile(archive, entry.path, entry.name, passwordOrNull(password));
     if (!added) break;
   }
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;

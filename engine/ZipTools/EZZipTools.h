@@ -33,4 +33,14 @@ class EZZipTools {
                                                  const std::vector<std::string>& files);
   static bool createZipFileToZipFilesArr(const std::string& zipPath,
                                          const std::vector<std::string>& files);
+
+  // One file of an archive being built: the file to read and its name in the archive ("a/b.png").
+  struct ZipEntry {
+    std::string path;
+    std::string name;
+  };
+  // The same with the entries' names given (a bundle packed under its folder's name).
+  static bool createZipFilePasswordToZipEntries(const std::string& zipPath,
+                                                const std::optional<std::string>& password,
+                                                const std::vector<ZipEntry>& entries);
 };

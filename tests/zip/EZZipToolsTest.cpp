@@ -335,6 +335,16 @@ TEST_F(EZZipToolsTest, PasswordArchiveOpensWithSystemUnzip) {
   EXPECT_NE(unzip("wr0ngPackage", path("wrong")), 0);
 }
 
+TEST_F(EZZipToolsTest, NamedEntriesUnpackIntoTheirFolders) {
+  const std::string zip = path("bundle.zip");
+  ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipEntries(
+      zip, kTestPassword,
+      {{source("lib", "code"), "Demo.bundle/Demo"}, {source("strings", "text"), "Demo.bundle/en.lproj/Main.strings"}}));
+  ASSERT_TRUE(EZZipTools::unZipFileToUnzipDirectoryPathPassword(zip, path("out"), kTestPassword));
+  EXPECT_EQ(readText(path("out/Demo.bundle/Demo")), "code");
+  EXPECT_EQ(readText(path("out/Demo.bundle/en.lproj/Main.strings")), "text");
+}
+
 TEST_F(EZZipToolsTest, ShortZipPathWithoutTargetFailsWithConsoleLine) {
   const struct {
     const char* zip;

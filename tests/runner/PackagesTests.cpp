@@ -51,26 +51,33 @@ TEST_F(RunnerTest, ThePackagedWallpapersShowTheirParticlesOnTheHomeScreen) {
     ASSERT_TRUE(fs::is_regular_file(folder + shown.bundle + ".bundle/" + shown.bundle));
   }
 
+  // The home screen shows one wallpaper at a time per device: the three run side by side, each on a
+  // copy of the device root.
   const std::string screens = SCREENS_DIR;
   fs::create_directories(screens);
+  std::vector<Child> hosts;
   for (const Shown& shown : kPackages) {
+    const std::string copy = root + "-" + shown.identifier;
+    fs::copy(root, copy, fs::copy_options::recursive);
+    const std::string script = scratch_ + "/" + shown.identifier + ".txt";
+    const std::string stem = screens + "/" + shown.identifier;
+    testing_support::writeFile(script, "wait 2\nscreenshot " + stem + "-1.png\nwait 0.5\nscreenshot " + stem + "-2.png\n");
+    hosts.push_back(spawn({copy + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "--wallpaper",
+                           shown.identifier, "--preset", std::to_string(shown.preset), "--script", script},
+                          outputPath(shown.identifier), {}, true));
+  }
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    const Shown& shown = kPackages[i];
     SCOPED_TRACE(shown.identifier);
-    const std::string first = screens + "/" + shown.identifier + "-1.png";
-    const std::string second = screens + "/" + shown.identifier + "-2.png";
-    testing_support::writeFile(scratch_ + "/shots.txt",
-                               "wait 2\nscreenshot " + first + "\nwait 0.5\nscreenshot " + second + "\n");
-    Child host = spawn({root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "--wallpaper",
-                        shown.identifier, "--preset", std::to_string(shown.preset), "--script", scratch_ + "/shots.txt"},
-                       outputPath(shown.identifier), {}, true);
-    const auto status = host.wait(30);
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << host.output();
-    EXPECT_NE(host.output().find("Showing wallpaper \"" + std::string(shown.identifier) + "\" preset " +
-                                 std::to_string(shown.preset)),
+    const auto status = hosts[i].wait(30);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << hosts[i].output();
+    EXPECT_NE(hosts[i].output().find("Showing wallpaper \"" + std::string(shown.identifier) + "\" preset " +
+                                     std::to_string(shown.preset)),
               std::string::npos)
-        << host.output();
+        << hosts[i].output();
 
-    const auto a = platform::Image::fromFile(first);
-    const auto b = platform::Image::fromFile(second);
+    const auto a = platform::Image::fromFile(screens + "/" + shown.identifier + "-1.png");
+    const auto b = platform::Image::fromFile(screens + "/" + shown.identifier + "-2.png");
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->pixelWidth(), 640);
     ASSERT_EQ(a->pixelHeight(), 1136);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,23 @@ void pinProcess(const cpu_set_t& cpus) {
   ::closedir(tasks);
 }
 
+// Times `frames` frames of what the screen shows now: the clock's step, layout and drawing.
+std::vector<double> timeFrames(ui::Window& window, int frames, const std::string& pngPath,
+                               const std::function<void()>& afterFrame = {}) {
+  platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
+  std::vector<double> times;
+  for (int f = 0; f < frames; ++f) {
+    const auto start = Clock::now();
+    clock.advance(kFrame);
+    window.layoutIfNeeded();
+    const auto image = ui::renderScreen();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (afterFrame) afterFrame();
+    if (f == frames - 1 && !pngPath.empty() && image) image->writePng(pngPath);
+  }
+  return times;
+}
+
 Figures run(home::HomeScreenController& home, ui::Window& window, const home::InstalledWallpaper& wallpaper,
             int frames, const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
@@ -113,22 +131,16 @@ Figures run(home::HomeScreenController& home, ui::Window& window, const home::In
   std::vector<ui::EmitterLayer*> emitters;
   collectEmitters(window.layer(), emitters);
 
-  std::vector<double> times, particles;
+  std::vector<double> particles;
   Figures figures;
-  for (int f = 0; f < frames; ++f) {
-    const auto start = Clock::now();
-    clock.advance(kFrame);
-    window.layoutIfNeeded();
-    const auto image = ui::renderScreen();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  const std::vector<double> times = timeFrames(window, frames, pngPath, [&] {
     std::size_t live = 0;
     for (ui::EmitterLayer* emitter : emitters) {
       live += emitter->particleCount();
       figures.birthRate = std::max(figures.birthRate, static_cast<double>(emitter->birthRate()));
     }
     particles.push_back(static_cast<double>(live));
-    if (f == frames - 1 && !pngPath.empty() && image) image->writePng(pngPath);
-  }
+  });
   figures.median = medianOf(times);
   figures.worst = *std::max_element(times.begin(), times.end());
   figures.particles = medianOf(particles);
@@ -200,6 +212,12 @@ int main(int argc, char** argv) {
       CPU_SET(cpu, &one);
       break;
     }
+  }
+  {
+    pinProcess(one);
+    const double stock = medianOf(timeFrames(*window, frames, ""));
+    pinProcess(all);
+    std::printf("the home screen without a wallpaper (stock background and strip), one core: median %.3f ms\n", stock);
   }
   for (const home::InstalledWallpaper& wallpaper : home->installed()) {
     std::printf("\n%s (%s, preset 1): %d frames of 640 x 1136 through the home screen\n", wallpaper.identifier.c_str(),

@@ -88,6 +88,7 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
     return false;
   }
   view()->insertSubviewAbove(wallpaperView, stock_.get());
+  stock_->setHidden(true);  // covered by the wallpaper: not drawn with every frame
   wallpaper_ = std::move(wallpaper);
   wallpaperView_ = std::move(wallpaperView);
   shown_ = &installed;
@@ -120,6 +121,7 @@ void HomeScreenController::stop() {
   const std::string who = shown_ != nullptr ? shown_->bundle.name + ".bundle" : "the wallpaper";
   runPluginCode(who, [&] { wallpaper_->setAnimating(false); });
   if (wallpaperView_) wallpaperView_->removeFromSuperview();
+  stock_->setHidden(false);
   wallpaperView_.reset();
   runPluginCode(who, [&] { wallpaper_.reset(); });
   shown_ = nullptr;

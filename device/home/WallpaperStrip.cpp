@@ -57,7 +57,10 @@ void WallpaperStrip::addTile(std::optional<WallpaperChoice> choice, std::shared_
   auto button = std::make_shared<ui::Button>(ui::Rect{x, (kHeight - kTileHeight) / 2, kTileWidth, kTileHeight});
   button->setBackgroundColor(kTileColor);
   if (picture) {
-    button->setBackgroundImage(std::move(picture));
+    // Scaled once to the tile's pixels: the strip is drawn with every frame of the wallpaper.
+    const double scale = ui::Screen::main().scale();
+    const platform::Size pixels{kTileWidth * scale, kTileHeight * scale};
+    button->setBackgroundImage(picture->drawnInto(pixels, {0, 0, pixels.width, pixels.height}, 0, scale));
   } else {
     button->setTitle(label);  // a wallpaper without thumbnails goes by its name
     button->titleLabel().setFont(ui::Font::systemFont(9));

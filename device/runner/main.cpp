@@ -242,6 +242,7 @@ int Device::run(const std::vector<std::string>& appArguments) {
     stopAll();
     return 1;
   }
+  std::ofstream(root_ + "/var/log/SpringBoard.log", std::ios::trunc).close();  // one run's log; restarts append
   startHome();
   runner::Launch app{root_ + "/Applications/Tapestra.app/Vorpex", appArguments, {}, {}};
   if (display_) app.arguments.insert(app.arguments.begin(), {"--window-origin", "0,0"});

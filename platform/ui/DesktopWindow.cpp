@@ -90,6 +90,9 @@ DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
 
 DesktopWindow::~DesktopWindow() = default;
 
-void DesktopWindow::show() { impl_->window.show(); }
+void DesktopWindow::show(std::optional<platform::Point> origin) {
+  if (origin) impl_->window.setPosition(static_cast<int>(origin->x), static_cast<int>(origin->y));
+  impl_->window.show();
+}
 
 }  // namespace ui::detail

@@ -3,8 +3,8 @@
 // the emitters, the compositing of the whole screen) at 640 x 1136 for 300 frames of 1/60 s on the
 // manual clock. The fireworks (Halvenor, Murdelle) run their shake burst (birth rate 8.0), the fire
 // sign (Brenquil) burns at amount 4.0 (a touch at the top of the screen); others run as they are.
-// Each is timed pinned to one core and again on all cores; a frame is the clock's step (timers,
-// simulation) and the drawing of the screen. The target is a median of 16.7 ms in both.
+// Each is timed on one core (every thread pinned, the emitters drawing on one thread) and again on
+// all cores; a frame is the clock's step (timers, simulation) and the drawing of the screen. The target is a median of 16.7 ms in both.
 //
 //   home_bench [--frames N] [--png FOLDER] [BUNDLE FOLDER ...]
 //
@@ -17,13 +17,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "OneCore.h"
 #include "device/home/HomeScreenController.h"
 #include "device/home/WallpaperBundle.h"
 #include "platform/animation/EmitterLayer.h"
@@ -82,17 +83,6 @@ void collectEmitters(const ui::Layer& layer, std::vector<ui::EmitterLayer*>& out
     if (auto* emitter = dynamic_cast<ui::EmitterLayer*>(sublayer.get())) out.push_back(emitter);
     collectEmitters(*sublayer, out);
   }
-}
-
-// Pins every thread of the process to the CPUs of the set (threads made later inherit it).
-void pinProcess(const cpu_set_t& cpus) {
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (tasks == nullptr) return;
-  while (const dirent* entry = ::readdir(tasks)) {
-    const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
-    if (tid > 0) ::sched_setaffinity(tid, sizeof cpus, &cpus);
-  }
-  ::closedir(tasks);
 }
 
 // Times `frames` frames of what the screen shows now: the clock's step, layout and drawing.
@@ -205,26 +195,20 @@ int main(int argc, char** argv) {
 
   cpu_set_t all;
   ::sched_getaffinity(0, sizeof all, &all);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
-  }
   {
-    pinProcess(one);
+    const bench::OneCore pinned;
     const double stock = medianOf(timeFrames(*window, frames, ""));
-    pinProcess(all);
     std::printf("the home screen without a wallpaper (stock background and strip), one core: median %.3f ms\n", stock);
   }
   for (const home::InstalledWallpaper& wallpaper : home->installed()) {
     std::printf("\n%s (%s, preset 1): %d frames of 640 x 1136 through the home screen\n", wallpaper.identifier.c_str(),
                 describe(sceneOf(wallpaper.identifier)), frames);
-    pinProcess(one);
+    // One core: every thread pinned, and the emitters draw on one thread.
+    std::optional<bench::OneCore> oneCore(std::in_place);
+    ui::EmitterLayer::setDrawingThreadLimit(1);
     const Figures pinned = run(*home, *window, wallpaper, frames, "");
-    pinProcess(all);
+    ui::EmitterLayer::setDrawingThreadLimit(0);
+    oneCore.reset();
     const std::string png = pngFolder.empty() ? "" : pngFolder + "/home-" + wallpaper.identifier + ".png";
     const Figures spread = run(*home, *window, wallpaper, frames, png);
     std::printf("  one core (pinned)   median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",

@@ -37,7 +37,7 @@ std::string vformat(const char* fmt, va_list args) {
   return result;
 }
 
-// "2026-12-12 18:20:01.123 Tapestra[4242:4243] " in local time.
+// "2026-12-12 18:20:01.123 Example[4242:4243] " in local time.
 std::string prefix(const std::string& processName) {
   using namespace std::chrono;
   const auto now = system_clock::now();

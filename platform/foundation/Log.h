@@ -1,6 +1,6 @@
 #pragma once
 // The console log: one line per call on standard error, prefixed as the platform's console does
-// ("2026-12-12 18:20:01.123 Tapestra[4242:4243] text"). Callers pass the system's literal texts.
+// ("2026-12-12 18:20:01.123 Example[4242:4243] text"). Callers pass the system's literal texts.
 
 #include <functional>
 #include <string>

@@ -131,13 +131,14 @@ tm_zip zipDate(std::time_t time) {
 }
 
 // Reads a regular file whole; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::time_t* modified) {
+bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::time_t* modified, mode_t* mode) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   struct stat status {};
   bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (ok) {
     *modified = status.st_mtime;
+    *mode = status.st_mode;
     bytes->clear();
     bytes->reserve(static_cast<std::size_t>(status.st_size));
     unsigned char buffer[1 << 16];
@@ -153,15 +154,25 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, s
   return ok;
 }
 
+// The external attributes of a file entry made on Unix: type and mode in the high 16 bits. A file
+// is 0644, an executable (any execute bit set) 0755, whatever the source's own mode, so that every
+// unzip tool gives readable files.
+uLong unixFileAttributes(mode_t mode) {
+  const mode_t permissions = (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 ? 0755 : 0644;
+  return static_cast<uLong>(S_IFREG | permissions) << 16;
+}
+
 bool addFile(zipFile archive, const std::string& path, const char* password) {
   std::vector<unsigned char> bytes;
   std::time_t modified = 0;
-  if (!readWholeFile(path, &bytes, &modified)) return false;
+  mode_t mode = 0;
+  if (!readWholeFile(path, &bytes, &modified, &mode)) return false;
   const std::size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
   zip_fileinfo info{};
   info.tmz_date = zipDate(modified);
+  info.external_fa = unixFileAttributes(mode);
   // Traditional encryption checks its header against the high byte of the data's CRC-32.
   const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size());
   const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;

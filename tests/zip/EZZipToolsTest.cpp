@@ -317,22 +317,48 @@ TEST_F(EZZipToolsTest, WriterStampsModificationDateAndStopsAtFirstUnreadableFile
   EXPECT_FALSE(EZZipTools::createZipFileToZipFilesArr(path("no/such/folder/a.zip"), {first}));
 }
 
-TEST_F(EZZipToolsTest, PasswordArchiveOpensWithSystemUnzip) {
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip command";
+// Info-ZIP's unzip opens the written archives, with the password, and gives files 0644 and
+// executables 0755 whatever their modes were when packed.
+TEST_F(EZZipToolsTest, WrittenArchivesOpenWithInfoZipUnzip) {
+  if (testing_support::runProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "no unzip command";
   const std::string big = noise(20000);
-  const std::string zip = path("system.zip");
-  ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipFilesArr(
-      zip, kTestPassword, {source("note.txt", "for the system tool"), source("big.bin", big)}));
-
-  const auto unzip = [&](const std::string& password, const std::string& folder) {
-    const std::string command =
-        "unzip -qq -o -P '" + password + "' '" + zip + "' -d '" + folder + "' </dev/null >/dev/null 2>&1";
-    return std::system(command.c_str());
+  const struct {
+    const char* name;
+    std::string contents;
+    mode_t packed;
+    mode_t unpacked;
+  } files[] = {
+      {"note.txt", "for the system tool", 0644, 0644},
+      {"big.bin", big, 0600, 0644},
+      {"private.txt", "owner only", 0400, 0644},
+      {"tool", "#!/bin/sh\n", 0700, 0755},
+      {"shared-tool", "#!/bin/sh\n", 0775, 0755},
   };
-  ASSERT_EQ(unzip(kTestPassword, path("system")), 0);
-  EXPECT_EQ(readText(path("system/note.txt")), "for the system tool");
-  EXPECT_EQ(readText(path("system/big.bin")), big);
-  EXPECT_NE(unzip("wr0ngPackage", path("wrong")), 0);
+  std::vector<std::string> paths;
+  for (const auto& file : files) {
+    paths.push_back(source(file.name, file.contents));
+    ASSERT_EQ(chmod(paths.back().c_str(), file.packed), 0);
+  }
+  const std::string zip = path("system.zip");
+  ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipFilesArr(zip, kTestPassword, paths));
+
+  const mode_t savedMask = umask(022);  // unzip leaves the stored modes to the umask
+  const auto unzip = [&](const std::string& password, const std::string& folder) {
+    return testing_support::runProgram({"unzip", "-qq", "-o", "-P", password, zip, "-d", folder});
+  };
+  const int opened = unzip(kTestPassword, path("system"));
+  const int refused = unzip("wr0ngPackage", path("wrong"));
+  umask(savedMask);
+  ASSERT_EQ(opened, 0);
+  EXPECT_NE(refused, 0);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string unpacked = path(std::string("system/") + file.name);
+    EXPECT_EQ(readText(unpacked), file.contents);
+    struct stat info {};
+    ASSERT_EQ(stat(unpacked.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, file.unpacked);
+  }
 }
 
 TEST_F(EZZipToolsTest, ShortZipPathWithoutTargetFailsWithConsoleLine) {

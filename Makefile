@@ -28,8 +28,9 @@ run: deps build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The emitter benchmark (figures on standard output).
+# The emitter and capture benchmarks (figures on standard output).
 .PHONY: bench
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench
 	$(BUILD_DIR)/bench/emitter/emitter_bench
+	$(BUILD_DIR)/bench/capture/capture_bench

@@ -28,3 +28,76 @@ function(tapestra_bundle name)
   endforeach()
   add_custom_target(${name} ALL ${commands} DEPENDS ${deps} VERBATIM)
 endfunction()
+
+# Wallpaper plug-ins: each is a bundle as it lies on the device in /System/Library/ProceduralWallpaper/,
+# and a package that unpacks into that folder.
+#
+#   tapestra_wallpaper_plugin(<Name> PRINCIPAL_CLASS <class> SOURCES <files...>
+#                             [LIBRARIES <targets...>] [IDENTIFIER <bundle identifier>] [NO_THUMBNAILS])
+#
+# builds the library target plugin_<Name> and assembles ${TAPESTRA_BUNDLES_DIR}/<Name>.bundle/:
+#   <Name>              the plug-in library (a module: the home screen loads it with dlopen and finds
+#                       its principal class through the entry point SBFProceduralWallpaperPrincipalClass;
+#                       only that symbol is exported)
+#   Info.plist          CFBundleExecutable <Name>, NSPrincipalClass <class>, CFBundleIdentifier
+#                       (default com.qlx.wallpaper.<Name>)
+#   Settings.plist      the build's settings
+#   resources           the generated files of ${TAPESTRA_RESOURCES_DIR}/<Name>/ and the chime
+#                       hourlychimebeg.m4a
+#   thumbnails          drawn from the wallpaper itself by wallpaper-thumbnails (unless NO_THUMBNAILS:
+#                       a plug-in that cannot run at build time brings its own in its resources)
+# then packs it into ${TAPESTRA_PACKAGES_DIR}/<Name>.zip (entries "<Name>.bundle/...", encrypted with
+# the PackagePassword setting). The target <Name>Bundle stands for bundle and package.
+set(TAPESTRA_BUNDLES_DIR ${CMAKE_BINARY_DIR}/bundles)
+set(TAPESTRA_PACKAGES_DIR ${CMAKE_BINARY_DIR}/packages)
+set(TAPESTRA_PLUGIN_INFO_PLIST_IN ${CMAKE_CURRENT_LIST_DIR}/PluginInfo.plist.in)
+set(TAPESTRA_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/PluginExports.map)
+
+function(tapestra_wallpaper_plugin name)
+  cmake_parse_arguments(P "NO_THUMBNAILS" "PRINCIPAL_CLASS;IDENTIFIER" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT P_IDENTIFIER)
+    set(P_IDENTIFIER com.qlx.wallpaper.${name})
+  endif()
+  set(bundle ${TAPESTRA_BUNDLES_DIR}/${name}.bundle)
+  set(package ${TAPESTRA_PACKAGES_DIR}/${name}.zip)
+
+  add_library(plugin_${name} MODULE ${P_SOURCES})
+  set_target_properties(plugin_${name} PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${bundle})
+  target_link_libraries(plugin_${name} PRIVATE ${P_LIBRARIES})
+  # Only the entry point is exported: everything else stays inside the library, so two plug-ins in
+  # one host never meet.
+  target_link_options(plugin_${name} PRIVATE -Wl,--version-script=${TAPESTRA_PLUGIN_EXPORTS} -Wl,--no-undefined)
+  set_property(TARGET plugin_${name} APPEND PROPERTY LINK_DEPENDS ${TAPESTRA_PLUGIN_EXPORTS})
+
+  set(PLUGIN_NAME ${name})
+  set(PLUGIN_PRINCIPAL_CLASS ${P_PRINCIPAL_CLASS})
+  set(PLUGIN_IDENTIFIER ${P_IDENTIFIER})
+  set(PLUGIN_VERSION ${PROJECT_VERSION})
+  set(info ${CMAKE_CURRENT_BINARY_DIR}/${name}.Info.plist)
+  configure_file(${TAPESTRA_PLUGIN_INFO_PLIST_IN} ${info} @ONLY)
+
+  set(commands
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${info} ${bundle}/Info.plist
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAPESTRA_SETTINGS_PLIST} ${bundle}/Settings.plist
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAPESTRA_RESOURCES_DIR}/sounds/hourlychimebeg.m4a ${bundle}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAPESTRA_RESOURCES_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPESTRA_RESOURCES_DIR}/${name} ${bundle})
+  set(tools pack-bundle)
+  if(NOT P_NO_THUMBNAILS)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                         $<TARGET_FILE:wallpaper-thumbnails> ${bundle})
+    list(APPEND tools wallpaper-thumbnails)
+  endif()
+  list(APPEND commands COMMAND $<TARGET_FILE:pack-bundle> ${TAPESTRA_SETTINGS_PLIST} ${bundle} ${package})
+
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.bundle.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    ${commands}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS plugin_${name} ${tools} ${info} ${TAPESTRA_SETTINGS_PLIST} ${TAPESTRA_RESOURCES_STAMP}
+    COMMENT "Assembling ${name}.bundle and packing ${name}.zip"
+    VERBATIM)
+  add_custom_target(${name}Bundle ALL DEPENDS ${stamp})
+  add_dependencies(${name}Bundle resources)
+endfunction()

@@ -10,7 +10,8 @@
 //   VendorIdentifier   string   identifierForVendor (absent: none)
 //   AdvertisingIdentifier string advertising identifier (absent: none)
 //   AdvertisingTrackingEnabled bool (default true)
-//   Extra keys are kept in `raw` for the layers that need them (display, network, sensors).
+//   Extra keys are kept in `raw` for the layers that need them (display, network, sensors, the
+//   cameras: "Cameras", see platform/capture/CaptureDevice.h).
 
 #include <optional>
 #include <string>

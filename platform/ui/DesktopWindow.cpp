@@ -6,6 +6,7 @@
 #include <QRasterWindow>
 #include <QTimer>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/graphics/ImageImpl.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
@@ -24,7 +25,7 @@ class PhoneWindow : public QRasterWindow {
  public:
   PhoneWindow() {
     const platform::Size points = Screen::main().bounds().size;
-    setTitle(QStringLiteral("Tapestra"));
+    setTitle(QString::fromStdString(platform::Bundle::mainBundle()->displayName()));
     resize(static_cast<int>(points.width * kPixelsPerPoint), static_cast<int>(points.height * kPixelsPerPoint));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] {

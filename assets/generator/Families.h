@@ -1,6 +1,6 @@
 #pragma once
-// Every family of pictures the generator draws, one source file each. A new family is a new file
-// with an add...Pictures function, declared here and listed in kFamilies.
+// Every family of pictures (and sounds) the generator makes, one source file each. A new family is
+// a new file with an add... function, declared here and listed in kFamilies.
 
 #include "assets/generator/Registry.h"
 #include "assets/generator/Shapes.h"
@@ -17,11 +17,14 @@ void addGuidePictures(Registry& registry);          // the question-and-answer g
 void addHalvenorPictures(Registry& registry);       // Halvenor.bundle: the spark, five city image sets
 void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spark, five waterside image sets
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
+void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
+void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
+    addClockPictures,    addChimeSound,
 };
 
 }  // namespace assets

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "assets/generator/GifEncoder.h"
+#include "assets/generator/SoundEncoder.h"
 #include "engine/Engine/ScrambledAsset.h"
 
 namespace assets {
@@ -96,6 +97,24 @@ bool PictureWriter::write(const Picture& picture) {
       std::fprintf(stderr, "asset-generator: cannot write %s\n", path.c_str());
       return false;
     }
+  }
+  return true;
+}
+
+bool PictureWriter::write(const Sound& sound) {
+  const std::string path = root_ + "/" + sound.folder + "/" + sound.fileName;
+  const std::vector<float> samples = sound.synthesize(sound.sampleRate);
+  std::string error;
+  const std::filesystem::path target(path);
+  const std::string scratch = (target.parent_path() / ("." + target.stem().string() + ".encoding.m4a")).string();
+  const auto bytes = encodeM4a(samples, sound.sampleRate, scratch, &error);
+  if (!bytes) {
+    std::fprintf(stderr, "asset-generator: cannot encode %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  if (!store(path, *bytes)) {
+    std::fprintf(stderr, "asset-generator: cannot write %s\n", path.c_str());
+    return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the files of a picture and writes them under the output root, encoded by their extension
-// (".png", ".jpg", ".gif"), scrambled with the asset key where the picture asks for it. A file whose
+// (".png", ".jpg", ".gif"), scrambled with the asset key where the picture asks for it; sounds are
+// synthesised and encoded as AAC in MP4. A file whose
 // bytes have not changed is left alone, so that later build steps see no change.
 
 #include <atomic>
@@ -20,6 +21,8 @@ class PictureWriter {
   // false (with a line on standard error) when a file cannot be drawn, encoded or written. Pictures
   // may be written from several threads at once.
   bool write(const Picture& picture);
+  // Synthesises and encodes a sound (AAC in MP4) and writes it the same way.
+  bool write(const Sound& sound);
 
   int written() const { return written_; }
   int unchanged() const { return unchanged_; }

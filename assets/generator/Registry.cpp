@@ -48,4 +48,9 @@ void Registry::animation(const std::string& stem, platform::Size points, int fra
   pictures_.push_back(std::move(picture));
 }
 
+void Registry::sound(const std::string& fileName, int sampleRate,
+                     std::function<std::vector<float>(int sampleRate)> synthesize) {
+  sounds_.push_back(Sound{folder_, fileName, sampleRate, std::move(synthesize)});
+}
+
 }  // namespace assets

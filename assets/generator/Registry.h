@@ -1,5 +1,5 @@
 #pragma once
-// The generator's table of pictures: each family of pictures adds its entries here (a name, a size
+// The generator's table of pictures and sounds: each family of pictures adds its entries here (a name, a size
 // and a draw function), and the writer draws and encodes every file an entry stands for.
 
 #include <functional>
@@ -38,6 +38,15 @@ struct Picture {
   bool isAnimation() const { return frameCount > 0; }
 };
 
+// A sound the generator synthesises: mono samples in -1...1 at `sampleRate`, written as AAC in an
+// MP4 container (".m4a").
+struct Sound {
+  std::string folder;
+  std::string fileName;
+  int sampleRate = 44100;
+  std::function<std::vector<float>(int sampleRate)> synthesize;
+};
+
 class Registry {
  public:
   // The resource folder of the entries added next ("app" until changed).
@@ -57,11 +66,16 @@ class Registry {
   void animation(const std::string& stem, platform::Size points, int frameCount, int frameDelay, platform::Color ink,
                  DrawFrame drawFrame);
 
+  // A sound file of the current folder.
+  void sound(const std::string& fileName, int sampleRate, std::function<std::vector<float>(int sampleRate)> synthesize);
+
   const std::vector<Picture>& pictures() const { return pictures_; }
+  const std::vector<Sound>& sounds() const { return sounds_; }
 
  private:
   std::string folder_ = "app";
   std::vector<Picture> pictures_;
+  std::vector<Sound> sounds_;
 };
 
 // A family of pictures: one source file that adds its entries to the registry.

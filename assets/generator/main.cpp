@@ -1,7 +1,8 @@
 // asset-generator --output <root> --settings <Settings.plist> [--only <text>] [--list]
 //
-// Draws every picture of the system's bundles into <root>/<folder>/ ("app" for Tapestra.app).
-// --only draws just the pictures whose name contains the text; --list prints the files instead.
+// Draws every picture of the system's bundles into <root>/<folder>/ ("app" for Tapestra.app) and
+// synthesises their sounds (the chime, into <root>/sounds/). --only makes just the pictures and
+// sounds whose name contains the text; --list prints the files instead.
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
       if (list) std::printf("%s\n", path.c_str());
     }
   }
+  for (const auto& sound : registry.sounds()) {
+    const std::string path = sound.folder + "/" + sound.fileName;
+    if (!seen.insert(path).second) {
+      std::fprintf(stderr, "asset-generator: %s is made twice\n", path.c_str());
+      return 1;
+    }
+    if (list) std::printf("%s\n", path.c_str());
+  }
   if (list) return 0;
 
   std::string assetKey;
@@ -78,12 +87,18 @@ int main(int argc, char** argv) {
   for (const auto& picture : registry.pictures()) {
     if (only.empty() || picture.name.find(only) != std::string::npos) selected.push_back(&picture);
   }
-  // The pictures are independent: draw them on a few threads (drawing keeps its caches per thread).
+  std::vector<const assets::Sound*> sounds;
+  for (const auto& sound : registry.sounds()) {
+    if (only.empty() || sound.fileName.find(only) != std::string::npos) sounds.push_back(&sound);
+  }
+  // The files are independent: make them on a few threads (drawing keeps its caches per thread).
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  const std::size_t total = selected.size() + sounds.size();
   auto work = [&] {
-    for (std::size_t i = next++; i < selected.size() && !failed; i = next++) {
-      if (!writer.write(*selected[i])) failed = true;
+    for (std::size_t i = next++; i < total && !failed; i = next++) {
+      const bool ok = i < sounds.size() ? writer.write(*sounds[i]) : writer.write(*selected[i - sounds.size()]);
+      if (!ok) failed = true;
     }
   };
   const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

@@ -3,6 +3,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "wallpapers/Brenquil/FireSignView.h"
 #include "wallpapers/Fireworks/FireworkView.h"
+#include "wallpapers/Tovarine/ClockView.h"
 
 namespace {
 
@@ -18,16 +19,21 @@ WallpaperHost::WallpaperHost(const WallpaperChoice& choice, ui::Rect frame) : ch
     fireworks_->setWallpaperGround(choice.preset);
     fireworks_->setAnimating(true);
     view_ = fireworks_;
-  } else {
+  } else if (choice.kind == WallpaperChoice::Kind::FireSign) {
     fireSign_ = std::make_shared<FireSignView>(frame);
     fireSign_->setWallpaperGround(choice.preset);
     fireSign_->setAnimating(true);
     view_ = fireSign_;
+  } else {
+    clock_ = std::make_shared<ClockView>(frame);
+    clock_->scene()->postLoadWallpaperElements(choice.preset);
+    clock_->scene()->resetTime();
+    view_ = clock_;
   }
 }
 
 void WallpaperHost::shake() {
-  if (isShaking_) return;
+  if (isShaking_ || clock_) return;
   isShaking_ = true;
   const auto self = shared_from_this();
   if (fireworks_) {
@@ -46,6 +52,7 @@ void WallpaperHost::shake() {
 }
 
 std::size_t WallpaperHost::particleCount() const {
+  if (clock_) return 0;
   if (fireworks_) return fireworks_->emitterLayer()->particleCount();
   return fireSign_->fireEmitter()->particleCount() + fireSign_->smokeEmitter()->particleCount();
 }
@@ -55,5 +62,6 @@ std::string WallpaperHost::description() const {
     return "fireworks, theme " + std::to_string(choice_.theme) + " (" + fireworks_->imagePrefix() + "), preset " +
            std::to_string(choice_.preset);
   }
+  if (clock_) return "clock, preset " + std::to_string(choice_.preset);
   return "fire sign, preset " + std::to_string(choice_.preset);
 }

@@ -2,20 +2,21 @@
 // The wallpaper the viewer shows, made and driven as a plug-in's principal class drives it: the
 // renderer view with the preset applied and the animation on; a shake runs the plug-in's effect
 // (fireworks: birth rate 8.0 for 5 s, 0.0 for 3 s, then 1.0; fire sign: the flame effect, with
-// shakes ignored for 2.5 s).
+// shakes ignored for 2.5 s; the clock has none here, its chime being the plug-in's).
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/View.h"
 
+class ClockView;
 class FireworkView;
 class FireSignView;
 
 struct WallpaperChoice {
-  enum class Kind { Fireworks, FireSign } kind = Kind::Fireworks;
+  enum class Kind { Fireworks, FireSign, Clock } kind = Kind::Fireworks;
   int theme = 1;   // fireworks: 1 (Halvenor's pictures) or 2 (Murdelle's)
-  int preset = 1;  // the preset index given to setWallpaperGround
+  int preset = 1;  // the preset index given to setWallpaperGround (the clock: postLoadWallpaperElements)
 };
 
 class WallpaperHost : public std::enable_shared_from_this<WallpaperHost> {
@@ -35,5 +36,6 @@ class WallpaperHost : public std::enable_shared_from_this<WallpaperHost> {
   std::shared_ptr<ui::View> view_;
   std::shared_ptr<FireworkView> fireworks_;
   std::shared_ptr<FireSignView> fireSign_;
+  std::shared_ptr<ClockView> clock_;
   bool isShaking_ = false;
 };

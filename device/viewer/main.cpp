@@ -2,11 +2,13 @@
 //
 //   wallpaper-viewer fireworks [THEME [PRESET]]   FireworkView; theme 1 (Halvenor) or 2 (Murdelle)
 //   wallpaper-viewer firesign [PRESET]            FireSignView
+//   wallpaper-viewer clock [PRESET]               ClockView
 //   options:
 //     --frames N --out FOLDER   headless: N frames "frame-0000.png" ... at 1/30 s steps (manual clock)
 //     --skip SECONDS            headless: let the wallpaper run this long before the first frame
 //     --shake-at SECONDS        headless: a shake at that time (counted from the start)
 //     --touch Y                 headless: a touch at height Y (points) at the start (the fire's height)
+//     --time HH:MM:SS           headless: the local time at the start (the clock's hands)
 //
 // Live, the window opens on the display that the device profile names ("Display"), else on
 // $DISPLAY; a key shakes the device, the mouse touches. The pictures come from the bundle the
@@ -15,6 +17,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include "device/viewer/ViewerController.h"
 #include "device/viewer/ViewerDelegate.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/AbsoluteTime.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Application.h"
@@ -39,12 +43,13 @@ struct Options {
   double skip = 0;
   double shakeAt = -1;
   double touchY = -1;
+  int startSeconds = -1;  // the local time of day at the start, in seconds
 };
 
 int usage() {
   std::fprintf(stderr,
-               "usage: wallpaper-viewer fireworks [THEME [PRESET]] | firesign [PRESET]\n"
-               "       [--frames N --out FOLDER [--skip SECONDS] [--shake-at SECONDS] [--touch Y]]\n");
+               "usage: wallpaper-viewer fireworks [THEME [PRESET]] | firesign [PRESET] | clock [PRESET]\n"
+               "       [--frames N --out FOLDER [--skip SECONDS] [--shake-at SECONDS] [--touch Y] [--time HH:MM:SS]]\n");
   return 2;
 }
 
@@ -63,6 +68,13 @@ bool parse(int argc, char** argv, Options& options) {
       options.shakeAt = std::atof(argv[++i]);
     } else if (arg == "--touch" && hasValue) {
       options.touchY = std::atof(argv[++i]);
+    } else if (arg == "--time" && hasValue) {
+      int h = 0, m = 0, sec = 0;
+      if (std::sscanf(argv[++i], "%d:%d:%d", &h, &m, &sec) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 ||
+          sec > 59) {
+        return false;
+      }
+      options.startSeconds = h * 3600 + m * 60 + sec;
     } else if (arg.starts_with("--")) {
       return false;
     } else if (positional == 0) {
@@ -70,6 +82,8 @@ bool parse(int argc, char** argv, Options& options) {
         options.choice.kind = WallpaperChoice::Kind::Fireworks;
       } else if (arg == "firesign") {
         options.choice.kind = WallpaperChoice::Kind::FireSign;
+      } else if (arg == "clock") {
+        options.choice.kind = WallpaperChoice::Kind::Clock;
       } else {
         return false;
       }
@@ -87,10 +101,19 @@ bool parse(int argc, char** argv, Options& options) {
   return positional > 0 && (options.frames == 0 || !options.out.empty());
 }
 
+// The manual clock's starting wall time: the default one, or the next instant whose local time of
+// day is `startSeconds`.
+double wallStart(int startSeconds) {
+  constexpr double kDefault = 1401624000.0;  // 2014-06-01 12:00 UTC, the manual clock's own
+  if (startSeconds < 0) return kDefault;
+  const double local = kDefault + platform::systemTimeZoneSecondsFromGMT(kDefault - platform::kAbsoluteTimeIntervalSince1970);
+  return kDefault + std::fmod(startSeconds - std::fmod(local, 86400.0) + 86400.0, 86400.0);
+}
+
 // Headless: the wallpaper in a window on the manual clock, one frame every 1/30 s.
 int writeFrames(const Options& options) {
   platform::gui::ensureApplication();
-  platform::dispatch::ManualClock clock;
+  platform::dispatch::ManualClock clock(wallStart(options.startSeconds));
   const ui::Rect screen = ui::Screen::main().bounds();
   auto host = std::make_shared<WallpaperHost>(options.choice, screen);
   auto window = std::make_shared<ui::Window>(screen);

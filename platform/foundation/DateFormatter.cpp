@@ -8,6 +8,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/foundation/AbsoluteTime.h"
+
 namespace platform {
 namespace {
 
@@ -117,12 +119,9 @@ int daysInMonth(std::int64_t y, int m) {
   return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
-// The local zone's offset from GMT at an instant.
+// The local zone's offset from GMT at an instant (seconds since 1970).
 int localOffsetAt(std::int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  if (!localtime_r(&t, &tm)) return 0;
-  return static_cast<int>(tm.tm_gmtoff);
+  return systemTimeZoneSecondsFromGMT(static_cast<double>(seconds) - kAbsoluteTimeIntervalSince1970);
 }
 
 std::string padded(std::int64_t value, int width) {

@@ -10,7 +10,8 @@
 //   VendorIdentifier   string   identifierForVendor (absent: none)
 //   AdvertisingIdentifier string advertising identifier (absent: none)
 //   AdvertisingTrackingEnabled bool (default true)
-//   Extra keys are kept in `raw` for the layers that need them (display, network, sensors).
+//   Extra keys are kept in `raw` for the layers that need them (display, network, sensors, the
+//   cameras: "Cameras", see platform/capture/CaptureDevice.h).
 
 #include <optional>
 #include <string>
@@ -35,7 +36,8 @@ struct DeviceProfile {
   // The profile of the current device root, read once and cached; reload() reads it anew.
   static const DeviceProfile& current();
   static void reload();
-  // Reads a profile file; a missing or unreadable file gives the defaults.
+  // Reads a profile file; a missing or unusable file gives the defaults (an unusable one with a
+  // console line naming the file and why).
   static DeviceProfile load(const std::string& hostPath);
   // The kernel's machine identifier (uname).
   static std::string kernelMachine();

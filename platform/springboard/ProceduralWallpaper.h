@@ -10,6 +10,9 @@
 //
 // Host and plug-in share one copy of the platform library (one run loop, one main thread), and
 // every call below is made on the main thread.
+//
+// A host keeps a library loaded while anything it made may still run: a wallpaper the host has let
+// go can live on until its own timers have fired (a fireworks burst holds its wallpaper up to 8 s).
 
 #include <cstdint>
 #include <memory>

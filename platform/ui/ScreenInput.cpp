@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/motion/Accelerometer.h"
 #include "platform/ui/Window.h"
 
 namespace ui::detail {
@@ -64,6 +65,8 @@ void TouchRouter::cancelled(int touchId) {
 
 void sendShake() {
   if (Window* window = Window::keyWindow()) window->sendShake();
+  // The accelerometer sees the shake too: one sample above the 1.5 g a shake is recognised by.
+  platform::motion::Accelerometer::shared().deliverShake();
 }
 
 }  // namespace ui::detail

@@ -29,7 +29,8 @@ class TouchRouter {
   std::map<int, Window*> windows_;
 };
 
-// A shake of the device, sent to the key window.
+// A shake of the device: sent to the key window (motionEnded) and to the accelerometer (one shake
+// sample to every motion manager receiving updates).
 void sendShake();
 
 }  // namespace ui::detail

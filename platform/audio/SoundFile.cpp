@@ -1,0 +1,159 @@
+#include "platform/audio/SoundFile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace platform::audio {
+
+namespace {
+
+struct FormatCloser {
+  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecFreer {
+  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct ResamplerFreer {
+  void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+// FFmpeg's own console output is kept to real errors.
+void quietLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+bool fail(std::string* error, std::string reason) {
+  if (error != nullptr) *error = std::move(reason);
+  return false;
+}
+
+// Converts one decoded frame (or, with none, what the resampler still holds) and appends it.
+bool appendConverted(SwrContext* resampler, const AVFrame* frame, PCMSound& sound) {
+  const int inputCount = frame != nullptr ? frame->nb_samples : 0;
+  const int room = swr_get_out_samples(resampler, inputCount);
+  if (room <= 0) return true;
+  const std::size_t start = sound.samples.size();
+  sound.samples.resize(start + static_cast<std::size_t>(room) * static_cast<std::size_t>(sound.channels));
+  auto* output = reinterpret_cast<std::uint8_t*>(sound.samples.data() + start);
+  const int converted = swr_convert(resampler, &output, room,
+                                    frame != nullptr ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                    inputCount);
+  if (converted < 0) {
+    sound.samples.resize(start);
+    return false;
+  }
+  sound.samples.resize(start + static_cast<std::size_t>(converted) * static_cast<std::size_t>(sound.channels));
+  return true;
+}
+
+// Takes every frame the decoder has ready.
+bool drainDecoder(AVCodecContext* decoder, AVFrame* frame, SwrContext* resampler, PCMSound& sound) {
+  for (;;) {
+    const int received = avcodec_receive_frame(decoder, frame);
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
+    if (received < 0) return false;
+    const bool ok = appendConverted(resampler, frame, sound);
+    av_frame_unref(frame);
+    if (!ok) return false;
+  }
+}
+
+}  // namespace
+
+std::optional<PCMSound> decodeSoundFile(const std::string& path, std::string* error) {
+  quietLibraries();
+  AVFormatContext* opened = nullptr;
+  // Local files only: a path is never taken as an address of another protocol.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const int openResult = avformat_open_input(&opened, path.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (openResult < 0) {
+    fail(error, "cannot open " + path);
+    return std::nullopt;
+  }
+  std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+  if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+    fail(error, path + " is no sound file");
+    return std::nullopt;
+  }
+  const AVCodec* codec = nullptr;
+  const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  if (stream < 0 || codec == nullptr) {
+    fail(error, path + " holds no audio that can be decoded");
+    return std::nullopt;
+  }
+  std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+  if (!decoder || avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0 ||
+      avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_rate <= 0) {
+    fail(error, "cannot decode the audio of " + path);
+    return std::nullopt;
+  }
+
+  AVChannelLayout inputLayout{};
+  if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&decoder->ch_layout) == 0) {
+    av_channel_layout_default(&inputLayout, std::max(1, decoder->ch_layout.nb_channels));
+  } else {
+    av_channel_layout_copy(&inputLayout, &decoder->ch_layout);
+  }
+  PCMSound sound;
+  sound.sampleRate = decoder->sample_rate;
+  sound.channels = inputLayout.nb_channels >= 2 ? 2 : 1;
+  AVChannelLayout outputLayout{};
+  av_channel_layout_default(&outputLayout, sound.channels);
+  SwrContext* made = nullptr;
+  const int configured = swr_alloc_set_opts2(&made, &outputLayout, AV_SAMPLE_FMT_S16, sound.sampleRate, &inputLayout,
+                                             decoder->sample_fmt, sound.sampleRate, 0, nullptr);
+  av_channel_layout_uninit(&inputLayout);
+  av_channel_layout_uninit(&outputLayout);
+  std::unique_ptr<SwrContext, ResamplerFreer> resampler(made);
+  if (configured < 0 || swr_init(resampler.get()) < 0) {
+    fail(error, "cannot convert the audio of " + path);
+    return std::nullopt;
+  }
+
+  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+  bool ok = packet && frame;
+  while (ok && av_read_frame(format.get(), packet.get()) >= 0) {
+    if (packet->stream_index == stream) {
+      // A damaged packet is skipped, as players do; the rest of the sound still plays.
+      if (avcodec_send_packet(decoder.get(), packet.get()) >= 0) {
+        ok = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound);
+      }
+    }
+    av_packet_unref(packet.get());
+  }
+  if (ok) {
+    avcodec_send_packet(decoder.get(), nullptr);  // the decoder's delayed frames
+    ok = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound) &&
+         appendConverted(resampler.get(), nullptr, sound);
+  }
+  if (!ok) {
+    fail(error, "cannot decode the audio of " + path);
+    return std::nullopt;
+  }
+  if (sound.frameCount() == 0) {
+    fail(error, path + " holds no sound");
+    return std::nullopt;
+  }
+  return sound;
+}
+
+}  // namespace platform::audio

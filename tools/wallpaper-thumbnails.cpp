@@ -1,0 +1,183 @@
+// wallpaper-thumbnails <bundle folder>
+//
+// Draws a plug-in bundle's thumbnails from the wallpaper itself, as the home screen would show it:
+// loads the bundle's library through its entry point, and for each preset makes the wallpaper
+// (initWithFrame:), applies the preset, starts it and lets it run on a manual clock, choosing the
+// liveliest moment (the frame with the most light) between 3 and 8 seconds in. It writes
+//
+//   "<thumbnail name>.png"       160 by 284 pixels, and "<thumbnail name>@2x.png", 320 by 568
+//   the first preset's representative pictures under the names the class gives on an iPhone 4S
+//   (640 by 960 pixels, the wallpaper on a 320 by 480 point screen) and on any other device (640 by
+//   1136)
+//
+// into the bundle folder. The same bundle always gives the same pictures.
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DevicePath.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/GuiApplication.h"
+#include "platform/springboard/ProceduralWallpaper.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using springboard::SBFProceduralWallpaperClass;
+
+constexpr double kFirstCandidate = 3.0;
+constexpr double kLastCandidate = 8.0;
+constexpr double kCandidateStep = 1.0 / 15;
+constexpr double kFrameStep = 1.0 / 30;
+constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
+const platform::Rect kTallScreen{0, 0, 320, 568};
+const platform::Rect kShortScreen{0, 0, 320, 480};
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "wallpaper-thumbnails: %s\n", message.c_str());
+  return 1;
+}
+
+// Light in a frame: the sum of every pixel's brightest channel.
+double lightOf(const platform::Image& image) {
+  double sum = 0;
+  for (int y = 0; y < image.pixelHeight(); ++y) {
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      const std::uint32_t p = image.pixel(x, y);
+      sum += std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff});
+    }
+  }
+  return sum;
+}
+
+// A fresh wallpaper with the preset, started, on a manual clock of its own. Time runs in frame steps
+// (the emitters advance in fixed steps, so the steps do not change what is drawn).
+class Run {
+ public:
+  Run(const SBFProceduralWallpaperClass& principal, const platform::Value& preset, platform::Rect frame) {
+    wallpaper_ = principal.initWithFrame(frame);
+    if (!wallpaper_) return;
+    wallpaper_->setWallpaperOptions(preset);
+    wallpaper_->setAnimating(true);
+  }
+  ~Run() {
+    if (wallpaper_) wallpaper_->setAnimating(false);
+    wallpaper_.reset();
+    clock_.advance(0);
+  }
+  bool valid() const { return wallpaper_ != nullptr; }
+  void runTo(double seconds) {
+    while (clock_.now() + kFrameStep <= seconds) clock_.advance(kFrameStep);
+    if (clock_.now() < seconds) clock_.advance(seconds - clock_.now());
+  }
+  std::shared_ptr<platform::Image> render(double scale) { return ui::renderView(*wallpaper_->view(), scale); }
+
+ private:
+  platform::dispatch::ManualClock clock_;
+  std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper_;
+};
+
+double liveliestMoment(const SBFProceduralWallpaperClass& principal, const platform::Value& preset) {
+  Run run(principal, preset, kTallScreen);
+  double best = kFirstCandidate, bestLight = -1;
+  for (double t = kFirstCandidate; t <= kLastCandidate + 1e-9; t += kCandidateStep) {
+    run.runTo(t);
+    const auto frame = run.render(1);
+    const double light = frame ? lightOf(*frame) : 0;
+    if (light > bestLight) best = t, bestLight = light;
+  }
+  return best;
+}
+
+std::shared_ptr<platform::Image> frameAt(const SBFProceduralWallpaperClass& principal, const platform::Value& preset,
+                                         platform::Rect screen, double seconds, double scale) {
+  Run run(principal, preset, screen);
+  if (!run.valid()) return nullptr;
+  run.runTo(seconds);
+  return run.render(scale);
+}
+
+bool write(const std::shared_ptr<platform::Image>& image, const std::filesystem::path& path) {
+  if (!image || !image->writePng(path.string())) {
+    std::fprintf(stderr, "wallpaper-thumbnails: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The representative picture's name on a device of that model.
+std::string representativeNameOn(const SBFProceduralWallpaperClass& principal, const std::string& root,
+                                 const std::string& model) {
+  platform::Dictionary profile;
+  profile.set("HardwareModel", platform::Value(model));
+  platform::Value(profile).writeToFile(root + "/device.plist");
+  platform::DeviceProfile::reload();
+  return principal.representativeThumbnailImageName();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wallpaper-thumbnails <bundle folder>\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const auto bundle = platform::Bundle::bundleWithPath(folder.string());
+  const auto executable = bundle ? bundle->executablePath() : std::nullopt;
+  if (!executable) return fail(folder.string() + " is no bundle with an executable");
+  void* library = dlopen(executable->c_str(), RTLD_NOW | RTLD_LOCAL);  // kept until the process ends
+  if (library == nullptr) return fail(std::string("cannot load ") + *executable + ": " + dlerror());
+  using EntryPoint = const SBFProceduralWallpaperClass* (*)();
+  const auto entry = reinterpret_cast<EntryPoint>(dlsym(library, kSBFProceduralWallpaperEntryPoint));
+  const SBFProceduralWallpaperClass* principal = entry != nullptr ? entry() : nullptr;
+  if (principal == nullptr || principal->version != springboard::kProceduralWallpaperClassVersion ||
+      principal->initWithFrame == nullptr || principal->presetWallpaperOptions == nullptr ||
+      principal->representativeThumbnailImageName == nullptr) {
+    return fail(*executable + " has no principal class this tool knows");
+  }
+
+  platform::setLogSink([](std::string_view) {});  // the wallpapers' console lines (samples) are noise here
+  const std::string root = platform::fs::makeTemporaryDirectory("wallpaper-thumbnails");
+  platform::DevicePath::setRoot(root);
+  platform::gui::ensureApplication();
+
+  const platform::Value presets = principal->presetWallpaperOptions();
+  const platform::Array* list = presets.array();
+  bool ok = list != nullptr && !list->empty();
+  double firstMoment = kFirstCandidate;
+  for (std::size_t i = 0; ok && i < list->size(); ++i) {
+    const platform::Value& preset = (*list)[i];
+    const std::string name = preset[kThumbnailNameKey].stringOr();
+    if (name.empty()) {
+      ok = false;
+      break;
+    }
+    const double moment = liveliestMoment(*principal, preset);
+    if (i == 0) firstMoment = moment;
+    const auto large = frameAt(*principal, preset, kTallScreen, moment, 1);
+    ok = write(large, folder / (name + "@2x.png")) &&
+         write(large->drawnInto({160, 284}, {0, 0, 160, 284}), folder / (name + ".png"));
+  }
+  if (ok) {
+    const platform::Value& first = (*list)[0];
+    ok = write(frameAt(*principal, first, kShortScreen, firstMoment, 2),
+               folder / (representativeNameOn(*principal, root, "iPhone4,1") + ".png")) &&
+         write(frameAt(*principal, first, kTallScreen, firstMoment, 2),
+               folder / (representativeNameOn(*principal, root, "iPhone6,1") + ".png"));
+  }
+  platform::fs::removeItem(root);
+  if (!ok) return fail("cannot draw the thumbnails of " + folder.string());
+  std::printf("wallpaper-thumbnails: %s: %zu presets\n", folder.c_str(), list->size());
+  return 0;
+}

@@ -133,7 +133,7 @@ GCDLabel::GCDLabel(ui::Rect frame)
   }
 }
 
-GCDLabel::~GCDLabel() { backToNormalTimer_.cancel(); }
+GCDLabel::~GCDLabel() = default;
 
 platform::ParagraphStyle GCDLabel::paragraphStyle(const platform::Font& font, double lineSpace,
                                                   platform::TextAlignment alignment) {
@@ -252,7 +252,7 @@ void GCDLabel::highlightWord() {
 }
 
 void GCDLabel::backToNormal() {
-  backToNormalTimer_.cancel();
+  backToNormalTimer_.stop();
   highlighting_ = false;
   platform::log("set highlight no");
   currentRange_.reset();
@@ -277,14 +277,13 @@ std::vector<TextRange> GCDLabel::piecesAt(const Shown& shown, ui::Point point) c
 
 void GCDLabel::scheduleBackToNormal() {
   if (!highlighting_) return;
-  backToNormalTimer_.cancel();
-  backToNormalTimer_ = platform::dispatch::after(kHighlightHoldSeconds, [weak = weakSelf()] {
+  backToNormalTimer_.start(kHighlightHoldSeconds, [weak = weakSelf()] {
     if (auto self = weak.lock()) self->backToNormal();
   });
 }
 
 void GCDLabel::touchesBegan(const ui::TouchSet& touches, const ui::Event&) {
-  backToNormalTimer_.cancel();
+  backToNormalTimer_.stop();
   currentRange_.reset();
   touched_ = shown_;
   if (touched_.frame.lines().empty() || touches.empty()) return;

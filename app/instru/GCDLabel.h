@@ -145,5 +145,5 @@ class GCDLabel : public ui::View {
 
   bool highlighting_ = false;
   std::optional<platform::TextRange> currentRange_;
-  platform::dispatch::TimerHandle backToNormalTimer_;  // cancelled with the label
+  platform::dispatch::OwnedTimer backToNormalTimer_;  // stops with the label
 };

@@ -1,33 +1,14 @@
 #!/usr/bin/env bash
-# The question-and-answer guide end to end: installs the built application on a device root in a
-# temporary folder and starts it through its launcher twice. The first run opens Settings, taps
-# "Q&A For Tapestra", flings the guide to its end and dumps the screen, from which a topic on
-# screen is chosen; the second run does the same and taps that topic, then screenshots the alert.
-# Usage: guide-script.sh <path of the built Tapestra.app> [folder to keep the screenshots in]
+# The question-and-answer guide end to end: prepares a device root in a temporary folder with the
+# device runner and starts the application through its launcher twice. The first run opens
+# Settings, taps "Q&A For Tapestra", flings the guide to its end and dumps the screen, from which a
+# topic on screen is chosen; the second run does the same, taps that topic and screenshots the alert.
+# Usage: guide-script.sh <path of run-device> [folder to keep the screenshots in]
 set -euo pipefail
-bundle=${1:?usage: guide-script.sh <Tapestra.app> [shots folder]}
+runner=${1:?usage: guide-script.sh <run-device> [shots folder]}
 keep=${2:-}
-root=$(mktemp -d "${TMPDIR:-/tmp}/tapestra-guide.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$root/Applications" "$root/var/mobile/Library/Preferences" "$root/var/mobile/Documents" \
-         "$root/System/Library/ProceduralWallpaper"
-cp -a "$bundle" "$root/Applications/"
-cat > "$root/device.plist" <<'PLIST'
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>HardwareModel</key><string>iPhone6,1</string>
-	<key>SystemVersion</key><string>7.1</string>
-	<key>ScreenWidth</key><real>320</real>
-	<key>ScreenHeight</key><real>568</real>
-	<key>ScreenScale</key><real>2</real>
-</dict>
-</plist>
-PLIST
+. "$(dirname "$0")/device-root.sh"
+prepare_device_root "$runner"
 
 # Settings is the third tab item; "Q&A For Tapestra" the first row of its screen. Fast flings carry
 # the guide to its end, where it stops at the same place in every run.

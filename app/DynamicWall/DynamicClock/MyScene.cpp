@@ -77,24 +77,17 @@ void MyScene::playSound(std::string_view name, int count) {
             [flags = flags_] { flags->isShaking = false; });
 }
 
-void MyScene::handleWillEnterForegroundNotification() {
-  setIsShakeDetectable(true);
-  platform::audio::AudioSession::sharedInstance().setActive(true);
-}
+void MyScene::handleWillEnterForegroundNotification() { followApplication(true); }
 
-void MyScene::handleDidBecomeActiveNotification() {
-  setIsShakeDetectable(true);
-  platform::audio::AudioSession::sharedInstance().setActive(true);
-}
+void MyScene::handleDidBecomeActiveNotification() { followApplication(true); }
 
-void MyScene::handleDidEnterBackgroundNotification() {
-  setIsShakeDetectable(false);
-  platform::audio::AudioSession::sharedInstance().setActive(false);
-}
+void MyScene::handleDidEnterBackgroundNotification() { followApplication(false); }
 
-void MyScene::handleWillResignActiveNotification() {
-  setIsShakeDetectable(false);
-  platform::audio::AudioSession::sharedInstance().setActive(false);
+void MyScene::handleWillResignActiveNotification() { followApplication(false); }
+
+void MyScene::followApplication(bool active) {
+  setIsShakeDetectable(active);
+  platform::audio::AudioSession::sharedInstance().setActive(active);
 }
 
 std::shared_ptr<platform::Image> MyScene::getImageDataFromName(std::string_view fileName) const {

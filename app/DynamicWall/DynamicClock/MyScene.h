@@ -86,6 +86,8 @@ class MyScene : public AnalogClockScene {
   };
 
   void observeApplicationState();
+  // Shake detection and the audio session, on or off with the application.
+  void followApplication(bool active);
   void startShakeDetection();
   // The shake handler's hand-off, on the main queue: the chime, unless the application went
   // inactive meanwhile (then the chime's window closes again).

@@ -32,5 +32,5 @@ clean:
 .PHONY: bench
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench
-	$(BUILD_DIR)/bench/emitter/emitter_bench
+	$(BUILD_DIR)/bench/emitter/EmitterBench.bundle/emitter_bench
 	$(BUILD_DIR)/bench/capture/capture_bench

@@ -51,7 +51,9 @@ PlaySoundAction::~PlaySoundAction() {
 
 double PlaySoundAction::duration() const { return waitForCompletion_ ? length_ : 0; }
 
-std::unique_ptr<Action::Run> PlaySoundAction::start() const { return std::make_unique<PlaySoundRun>(sound_, duration()); }
+std::unique_ptr<Action::Run> PlaySoundAction::start() const {
+  return std::make_unique<PlaySoundRun>(sound_, duration());
+}
 
 std::shared_ptr<Action> Action::playSoundFileNamed(std::string_view fileName, bool waitForCompletion) {
   return std::make_shared<PlaySoundAction>(fileName, waitForCompletion);

@@ -179,7 +179,8 @@ TEST_F(ClockChimeTest, ShakesDuringTheChimeAreIgnoredAndTheNextAfterItChimesAgai
 TEST_F(ClockChimeTest, WhileTheApplicationIsInactiveShakesAreIgnoredAndTheSessionIsOff) {
   auto& center = platform::NotificationCenter::defaultCenter();
   auto& session = platform::audio::AudioSession::sharedInstance();
-  for (const char* away : {ui::ApplicationWillResignActiveNotification, ui::ApplicationDidEnterBackgroundNotification}) {
+  for (const char* away :
+       {ui::ApplicationWillResignActiveNotification, ui::ApplicationDidEnterBackgroundNotification}) {
     SCOPED_TRACE(away);
     center.post(away);
     EXPECT_FALSE(session.isActive());

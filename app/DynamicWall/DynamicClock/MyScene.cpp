@@ -34,8 +34,10 @@ void MyScene::observeApplicationState() {
       if (const auto self = weak.lock()) (self.get()->*handler)();
     }));
   };
-  didEnterBackground_ = observe(ui::ApplicationDidEnterBackgroundNotification, &MyScene::handleDidEnterBackgroundNotification);
-  willEnterForeground_ = observe(ui::ApplicationWillEnterForegroundNotification, &MyScene::handleWillEnterForegroundNotification);
+  didEnterBackground_ =
+      observe(ui::ApplicationDidEnterBackgroundNotification, &MyScene::handleDidEnterBackgroundNotification);
+  willEnterForeground_ =
+      observe(ui::ApplicationWillEnterForegroundNotification, &MyScene::handleWillEnterForegroundNotification);
   didBecomeActive_ = observe(ui::ApplicationDidBecomeActiveNotification, &MyScene::handleDidBecomeActiveNotification);
   willResignActive_ = observe(ui::ApplicationWillResignActiveNotification, &MyScene::handleWillResignActiveNotification);
 }

@@ -1,4 +1,4 @@
-// The class side of the three plug-ins, through their entry points: the bundles' Info.plist, the
+// The class side of the plug-ins, through their entry points: the bundles' Info.plist, the
 // identifier, presets (new on every call), thumbnails read from the plug-in's own bundle, and the
 // representative picture by device class.
 
@@ -15,12 +15,14 @@ struct ClassCase {
   const char* name;
   const char* thumbnailStem;
   int presets;
+  bool numbered = true;  // presets with an "index"
 };
 
 const ClassCase kClasses[] = {
     {"Brenquil", "firesignthumb", 7},
     {"Halvenor", "halvenorthumb", 5},
     {"Murdelle", "murdellethumb", 5},
+    {"Ostrelid", "ostrelid", 4, false},
 };
 
 class ClassMethodTest : public PluginTest {};
@@ -50,6 +52,7 @@ TEST_F(ClassMethodTest, BundlesNameTheirLibraryAndPrincipalClass) {
 
 TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
   for (const auto& c : kClasses) {
+    if (!c.numbered) continue;
     SCOPED_TRACE(c.name);
     const auto& principal = builtClass(c.name);
     const platform::Value presets = principal.presetWallpaperOptions();
@@ -66,6 +69,28 @@ TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
     changed.array()->clear();
     EXPECT_EQ(principal.presetWallpaperOptions(), presets);
   }
+}
+
+TEST_F(ClassMethodTest, CameraPresetsChooseCodesAndCamera) {
+  const auto& principal = builtClass("Ostrelid");
+  const platform::Value presets = principal.presetWallpaperOptions();
+  const struct {
+    const char* thumbnail;
+    bool qr;
+    const char* position;
+  } expected[] = {{"ostrelid1", true, "back"}, {"ostrelid2", true, "front"}, {"ostrelid3", false, "back"},
+                  {"ostrelid4", false, "front"}};
+  ASSERT_TRUE(presets.array());
+  ASSERT_EQ(presets.array()->size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const platform::Dictionary preset{{"kSBUIMagicWallpaperThumbnailNameKey", expected[i].thumbnail},
+                                      {"qr", expected[i].qr},
+                                      {"cameraPosition", expected[i].position}};
+    EXPECT_EQ(presets.at(i), platform::Value(preset)) << i;
+  }
+  platform::Value changed = principal.presetWallpaperOptions();
+  changed.array()->clear();
+  EXPECT_EQ(principal.presetWallpaperOptions(), presets);
 }
 
 TEST_F(ClassMethodTest, RepresentativePictureFollowsTheDeviceClass) {

@@ -38,7 +38,8 @@ class PackageTest : public PluginTest {
 };
 
 TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
-  for (const char* name : {"Brenquil", "Halvenor", "Murdelle"}) {
+  root_.writeProfile({{"Cameras", platform::Dictionary{}}});  // the camera wallpaper needs none here
+  for (const char* name : {"Brenquil", "Halvenor", "Murdelle", "Ostrelid"}) {
     SCOPED_TRACE(name);
     const std::string target = folder_ + "/engine";
     ASSERT_TRUE(EZZipTools::unZipFileToUnzipDirectoryPathPassword(package(name), target, password(name)));
@@ -56,7 +57,7 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
       const stdfs::path relative = stdfs::relative(entry.path(), builtBundle(name));
       EXPECT_EQ(bytesOf(unpacked / relative), bytesOf(entry.path())) << relative;
     }
-    EXPECT_GT(files, 20u);
+    EXPECT_GT(files, std::string(name) == "Ostrelid" ? 12u : 20u);  // the camera has no pictures of its own to draw
     // Installed so, the bundle answers as the built one.
     const auto& installed = principalClassOf(unpacked.string());
     EXPECT_EQ(installed.identifier(), name);
@@ -70,7 +71,7 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
 
 TEST_F(PackageTest, TheSystemsUnzipOpensEachPackageWithThePassword) {
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip command";
-  for (const char* name : {"Brenquil", "Halvenor", "Murdelle"}) {
+  for (const char* name : {"Brenquil", "Halvenor", "Murdelle", "Ostrelid"}) {
     const std::string target = folder_ + "/" + name;
     const std::string command = "unzip -qq -o -P '" + password(name) + "' '" + package(name) + "' -d '" + target +
                                 "' </dev/null >/dev/null 2>&1";

@@ -230,7 +230,7 @@ void addOstrelidPictures(Registry& registry) {
     char name[32];
     std::snprintf(name, sizeof name, "back/frame%02d.jpg", frame + 1);
     registry.plainFile(name, kCameraWidth, kCameraHeight,
-                       designedAtWidth(kDesignWidth, filled(backCameraView, {2.5 * std::sin(phase), 1.5 * std::sin(2 * phase)})));
+                       designedAtWidth(kDesignWidth, filled(backCameraView, {1.5 * std::sin(phase), 1.0 * std::sin(2 * phase)})));
   }
   registry.plainFile("front.jpg", kCameraWidth, kCameraHeight, designedAtWidth(kDesignWidth, filled(frontCameraView)));
 

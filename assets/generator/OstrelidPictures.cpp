@@ -58,8 +58,8 @@ void woodenDesk(GraphicsContext& context, Size size) {
 
 // The code's modules, drawn by zxing-cpp's encoder into `box` (black on white, no margin).
 void realQRCode(GraphicsContext& context, Rect box, Color ink) {
-  const ZXing::BitMatrix modules = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(
-      std::string(kCodeText), 0, 0);
+  const ZXing::BitMatrix modules =
+      ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(std::string(kCodeText), 0, 0);
   const double module = box.width() / modules.width();
   for (int y = 0; y < modules.height(); ++y) {
     for (int x = 0; x < modules.width(); ++x) {
@@ -93,7 +93,8 @@ void coffeeCup(GraphicsContext& context, Point center, double radius) {
   fillCircle(context, center, radius * 1.45, Color(0.93, 0.92, 0.90));  // the saucer
   strokeCircle(context, center, radius * 1.2, Color(0.80, 0.79, 0.77), 1.2);
   const Point handle{center.x + radius * 1.05, center.y - radius * 0.55};
-  strokeThickLine(context, {center.x + radius * 0.8, center.y - radius * 0.3}, handle, radius * 0.28, Color(0.97, 0.97, 0.96));
+  strokeThickLine(context, {center.x + radius * 0.8, center.y - radius * 0.3}, handle, radius * 0.28,
+                  Color(0.97, 0.97, 0.96));
   fillCircle(context, center, radius, Color(0.98, 0.98, 0.97));
   radialDisc(context, center, radius * 0.82,
              {{0, Color(0.72, 0.50, 0.30)}, {0.6, Color(0.55, 0.34, 0.18)}, {1, Color(0.30, 0.17, 0.08)}});
@@ -103,7 +104,8 @@ void coffeeCup(GraphicsContext& context, Point center, double radius) {
 void pen(GraphicsContext& context, Point from, Point to) {
   strokeThickLine(context, {from.x + 3, from.y + 5}, {to.x + 3, to.y + 5}, 11, Color(0, 0, 0, 0.18));
   strokeThickLine(context, from, to, 10, Color(0.10, 0.22, 0.45));
-  strokeThickLine(context, from, {from.x + (to.x - from.x) * 0.12, from.y + (to.y - from.y) * 0.12}, 6, Color(0.78, 0.78, 0.80));
+  strokeThickLine(context, from, {from.x + (to.x - from.x) * 0.12, from.y + (to.y - from.y) * 0.12}, 6,
+                  Color(0.78, 0.78, 0.80));
 }
 
 void notebook(GraphicsContext& context, Point corner) {
@@ -113,7 +115,8 @@ void notebook(GraphicsContext& context, Point corner) {
   const Rect page(0, 0, 200, 260);
   context.fillRect(page.offsetBy(4, 6), Color(0, 0, 0, 0.2));
   context.fillRect(page, Color(0.97, 0.96, 0.90));
-  for (double y = 34; y < page.height(); y += 14) context.fillRect(Rect(0, y, page.width(), 0.8), Color(0.55, 0.70, 0.90, 0.7));
+  for (double y = 34; y < page.height(); y += 14)
+    context.fillRect(Rect(0, y, page.width(), 0.8), Color(0.55, 0.70, 0.90, 0.7));
   context.fillRect(Rect(26, 0, 1, page.height()), Color(0.90, 0.35, 0.35, 0.8));
   for (double y = 12; y < page.height(); y += 18) strokeCircle(context, {-2, y}, 4.5, Color(0.45, 0.45, 0.48), 1.6);
   context.restore();
@@ -156,13 +159,15 @@ void frontCameraView(GraphicsContext& context, Size size) {
   const Rect frame(w * 0.66, h * 0.18, w * 0.26, h * 0.19);
   context.fillRect(frame.offsetBy(3, 4), Color(0, 0, 0, 0.15));
   context.fillRect(frame, Color(0.25, 0.18, 0.12));
-  context.fillLinearGradient(frame.insetBy(6, 6), {0, frame.minY()}, {0, frame.maxY()},
-                             {{0, Color(0.95, 0.62, 0.35)}, {0.55, Color(0.88, 0.42, 0.40)}, {1, Color(0.25, 0.22, 0.40)}});
+  context.fillLinearGradient(
+      frame.insetBy(6, 6), {0, frame.minY()}, {0, frame.maxY()},
+      {{0, Color(0.95, 0.62, 0.35)}, {0.55, Color(0.88, 0.42, 0.40)}, {1, Color(0.25, 0.22, 0.40)}});
   fillCircle(context, {frame.midX() + 10, frame.minY() + frame.height() * 0.45}, 10, Color(1, 0.9, 0.6));
   const Point lamp{w * 0.58, h * 0.56};
   context.fillRect(Rect(lamp.x - 1, 0, 2, lamp.y - 30), Color(0.2, 0.2, 0.2));
   softDisc(context, lamp, 110, Color(1, 0.85, 0.55, 0.45), 0.1);
-  fillContour(context, {{lamp.x - 14, lamp.y - 30}, {lamp.x + 14, lamp.y - 30}, {lamp.x + 34, lamp.y}, {lamp.x - 34, lamp.y}},
+  fillContour(context,
+              {{lamp.x - 14, lamp.y - 30}, {lamp.x + 14, lamp.y - 30}, {lamp.x + 34, lamp.y}, {lamp.x - 34, lamp.y}},
               Color(0.95, 0.88, 0.70));
   // A shelf of books below.
   Random random(seedOf("books"));
@@ -201,8 +206,8 @@ void scanner(GraphicsContext& context, Size size) {
   const Rect box(size.width / 2 - side / 2, size.height / 2 - side / 2, side, side);
   context.fillRect(Rect(0, 0, size.width, size.height), Color(0, 0, 0, 0.18));
   const double length = side * 0.16;
-  for (const Point corner : {Point{box.minX(), box.minY()}, Point{box.maxX(), box.minY()}, Point{box.maxX(), box.maxY()},
-                             Point{box.minX(), box.maxY()}}) {
+  for (const Point corner : {Point{box.minX(), box.minY()}, Point{box.maxX(), box.minY()},
+                             Point{box.maxX(), box.maxY()}, Point{box.minX(), box.maxY()}}) {
     const double dx = corner.x == box.minX() ? length : -length, dy = corner.y == box.minY() ? length : -length;
     strokePolyline(context, {{corner.x + dx, corner.y}, corner, {corner.x, corner.y + dy}}, side * 0.025,
                    Color(0.35, 1, 0.55));
@@ -229,8 +234,9 @@ void addOstrelidPictures(Registry& registry) {
     const double phase = 2 * kPi * frame / kBackFrames;
     char name[32];
     std::snprintf(name, sizeof name, "back/frame%02d.jpg", frame + 1);
-    registry.plainFile(name, kCameraWidth, kCameraHeight,
-                       designedAtWidth(kDesignWidth, filled(backCameraView, {1.5 * std::sin(phase), 1.0 * std::sin(2 * phase)})));
+    registry.plainFile(
+        name, kCameraWidth, kCameraHeight,
+        designedAtWidth(kDesignWidth, filled(backCameraView, {1.5 * std::sin(phase), 1.0 * std::sin(2 * phase)})));
   }
   registry.plainFile("front.jpg", kCameraWidth, kCameraHeight, designedAtWidth(kDesignWidth, filled(frontCameraView)));
 

@@ -35,8 +35,9 @@ class CameraWallpaperTest : public ::testing::Test {
   // The back camera sees the code (centred on white), the front camera a plain colour.
   void cameras(const std::shared_ptr<platform::Image>& code, bool front = true) {
     const auto back = testing_support::cameraPicture(
-        kWidth, kHeight, code ? std::vector<testing_support::PlacedCode>{{code, testing_support::centredIn(*code, kWidth, kHeight)}}
-                              : std::vector<testing_support::PlacedCode>{});
+        kWidth, kHeight,
+        code ? std::vector<testing_support::PlacedCode>{{code, testing_support::centredIn(*code, kWidth, kHeight)}}
+             : std::vector<testing_support::PlacedCode>{});
     platform::Dictionary entries{{"Back", write("/var/mobile/Media/Camera/back.png", *back)}};
     if (front) {
       const auto plain = platform::Image::fromArgb(
@@ -105,7 +106,8 @@ TEST_F(CameraWallpaperTest, ACodeInViewIsReportedAtMostOnceEveryThreeSeconds) {
   for (std::size_t i = 1; i < reports.size(); ++i) {
     EXPECT_GE(reports[i] - reports[i - 1], CameraWallpaper::kReportInterval);
     // The first frame at least 3 s on, give or take the clock's rounding of frame times.
-    EXPECT_LE(reports[i] - reports[i - 1], CameraWallpaper::kReportInterval + av::CaptureSession::kFrameInterval + 1e-5);
+    EXPECT_LE(reports[i] - reports[i - 1],
+              CameraWallpaper::kReportInterval + av::CaptureSession::kFrameInterval + 1e-5);
   }
 }
 
@@ -113,9 +115,10 @@ TEST_F(CameraWallpaperTest, TheThrottleCountsThreeSecondsOnTheDispatchClock) {
   cameras(nullptr);
   const auto view = wallpaper();
   view->setAnimating(false);  // the codes are handed in here
-  const std::vector<std::shared_ptr<av::MetadataObject>> code = {std::make_shared<av::MetadataMachineReadableCodeObject>(
-      av::MetadataObjectTypeQRCode, platform::Rect{0.4, 0.4, 0.2, 0.2}, std::vector<platform::Point>{},
-      std::string("QR text"))};
+  const std::vector<std::shared_ptr<av::MetadataObject>> code = {
+      std::make_shared<av::MetadataMachineReadableCodeObject>(av::MetadataObjectTypeQRCode,
+                                                              platform::Rect{0.4, 0.4, 0.2, 0.2},
+                                                              std::vector<platform::Point>{}, std::string("QR text"))};
   const double start = clock_.now();
   const struct {
     double at;
@@ -131,10 +134,11 @@ TEST_F(CameraWallpaperTest, TheThrottleCountsThreeSecondsOnTheDispatchClock) {
   clock_.advance(10);
   view->captureOutput(*view->metadataOutput(), {std::make_shared<av::MetadataFaceObject>(platform::Rect{}), code[0]},
                       av::CaptureConnection{});
-  view->captureOutput(*view->metadataOutput(),
-                      {std::make_shared<av::MetadataMachineReadableCodeObject>(
-                          av::MetadataObjectTypeQRCode, platform::Rect{}, std::vector<platform::Point>{}, std::nullopt)},
-                      av::CaptureConnection{});
+  view->captureOutput(
+      *view->metadataOutput(),
+      {std::make_shared<av::MetadataMachineReadableCodeObject>(av::MetadataObjectTypeQRCode, platform::Rect{},
+                                                               std::vector<platform::Point>{}, std::nullopt)},
+      av::CaptureConnection{});
   EXPECT_EQ(alert(), nullptr);
 }
 

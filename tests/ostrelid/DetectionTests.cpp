@@ -87,8 +87,8 @@ TEST_F(DetectionTest, AnAlertUpBlocksFurtherAlertsAndAnyAnswerReArms) {
 
 TEST_F(DetectionTest, TwoCodesInAFrameGiveOneAlertForTheLaterOne) {
   // Codes come top to bottom: the lower one is the later.
-  cameras(picture({{testing_support::qrencode("upper"), {360, 200}},
-                   {testing_support::zint("CODE128", "lower", 1), {360, 760}}}));
+  cameras(picture(
+      {{testing_support::qrencode("upper"), {360, 200}}, {testing_support::zint("CODE128", "lower", 1), {360, 760}}}));
   const auto wallpaper = running();
   nextFrame(*wallpaper);
   ASSERT_TRUE(alert());

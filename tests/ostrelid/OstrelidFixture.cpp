@@ -14,7 +14,8 @@ OstrelidTest::~OstrelidTest() {
   ui::Application::resetForTesting();
 }
 
-void OstrelidTest::cameras(const std::shared_ptr<platform::Image>& back, const std::shared_ptr<platform::Image>& front) {
+void OstrelidTest::cameras(const std::shared_ptr<platform::Image>& back,
+                           const std::shared_ptr<platform::Image>& front) {
   platform::Dictionary entries;
   const std::pair<const char*, const std::shared_ptr<platform::Image>*> sides[] = {{"Back", &back}, {"Front", &front}};
   for (const auto& [side, image] : sides) {
@@ -37,8 +38,9 @@ std::shared_ptr<platform::Image> OstrelidTest::picture(
 }
 
 std::shared_ptr<platform::Image> OstrelidTest::plain(std::uint32_t argb) {
-  return platform::Image::fromArgb(kPictureWidth, kPictureHeight,
-                                   std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, argb));
+  return platform::Image::fromArgb(
+      kPictureWidth, kPictureHeight,
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, argb));
 }
 
 std::shared_ptr<Ostrelid> OstrelidTest::running(bool qr, const char* position) {

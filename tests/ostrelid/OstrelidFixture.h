@@ -28,7 +28,8 @@ class OstrelidTest : public ::testing::Test {
   // The profile's cameras: the back one sees `back`, the front one `front` (none where null).
   void cameras(const std::shared_ptr<platform::Image>& back, const std::shared_ptr<platform::Image>& front = nullptr);
   // A white picture with the codes, each centred on its point.
-  static std::shared_ptr<platform::Image> picture(const std::vector<std::pair<std::shared_ptr<platform::Image>, platform::Point>>& codes);
+  static std::shared_ptr<platform::Image> picture(
+      const std::vector<std::pair<std::shared_ptr<platform::Image>, platform::Point>>& codes);
   static std::shared_ptr<platform::Image> plain(std::uint32_t argb);
 
   // initWithFrame: on a phone's screen, the preset {"qr", "cameraPosition"} applied, animating.

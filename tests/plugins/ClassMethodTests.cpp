@@ -78,7 +78,9 @@ TEST_F(ClassMethodTest, CameraPresetsChooseCodesAndCamera) {
     const char* thumbnail;
     bool qr;
     const char* position;
-  } expected[] = {{"ostrelid1", true, "back"}, {"ostrelid2", true, "front"}, {"ostrelid3", false, "back"},
+  } expected[] = {{"ostrelid1", true, "back"},
+                  {"ostrelid2", true, "front"},
+                  {"ostrelid3", false, "back"},
                   {"ostrelid4", false, "front"}};
   ASSERT_TRUE(presets.array());
   ASSERT_EQ(presets.array()->size(), std::size(expected));

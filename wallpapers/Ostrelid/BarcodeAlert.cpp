@@ -31,21 +31,21 @@ void copy(const std::string& text) {
 
 std::shared_ptr<ui::AlertView> showBarcodeAlert(const std::string& text, std::function<void()> answered) {
   const bool link = text.find("://") != std::string::npos;
-  return ui::AlertView::showWithTitle(
-      kTitle, (link ? kLinkMessage : kContentMessage) + text, std::string(kCancel), {link ? kOpenLink : kCopy},
-      [text, answered = std::move(answered)](ui::AlertView& alert, int buttonIndex) {
-        if (answered) answered();
-        if (buttonIndex == alert.cancelButtonIndex()) {
-          platform::log("Cancelled");
-          return;
-        }
-        const std::string title = alert.buttonTitleAtIndex(buttonIndex).value_or("");
-        if (title == kOpenLink) {
-          openLink(text);
-        } else if (title == kCopy) {
-          copy(text);
-        }
-      });
+  return ui::AlertView::showWithTitle(kTitle, (link ? kLinkMessage : kContentMessage) + text, std::string(kCancel),
+                                      {link ? kOpenLink : kCopy},
+                                      [text, answered = std::move(answered)](ui::AlertView& alert, int buttonIndex) {
+                                        if (answered) answered();
+                                        if (buttonIndex == alert.cancelButtonIndex()) {
+                                          platform::log("Cancelled");
+                                          return;
+                                        }
+                                        const std::string title = alert.buttonTitleAtIndex(buttonIndex).value_or("");
+                                        if (title == kOpenLink) {
+                                          openLink(text);
+                                        } else if (title == kCopy) {
+                                          copy(text);
+                                        }
+                                      });
 }
 
 }  // namespace BarcodeAlert

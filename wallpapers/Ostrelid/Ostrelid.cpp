@@ -50,7 +50,9 @@ platform::Value Ostrelid::presetWallpaperOptions() {
     const char* thumbnail;
     bool qr;
     const char* position;
-  } presets[] = {{"ostrelid1", true, kBack}, {"ostrelid2", true, kFront}, {"ostrelid3", false, kBack},
+  } presets[] = {{"ostrelid1", true, kBack},
+                 {"ostrelid2", true, kFront},
+                 {"ostrelid3", false, kBack},
                  {"ostrelid4", false, kFront}};
   platform::Array options;
   for (const auto& preset : presets) {
@@ -78,7 +80,8 @@ std::shared_ptr<Ostrelid> Ostrelid::create(ui::Rect frame) {
   return wallpaper;
 }
 
-Ostrelid::Ostrelid(ui::Rect frame) : ProceduralWallpaperView(frame), metadataDelegate_(std::make_shared<MetadataDelegate>()) {}
+Ostrelid::Ostrelid(ui::Rect frame)
+    : ProceduralWallpaperView(frame), metadataDelegate_(std::make_shared<MetadataDelegate>()) {}
 
 Ostrelid::~Ostrelid() {
   camera_.tearDown();
@@ -128,7 +131,7 @@ void Ostrelid::setWallpaperOptions(const platform::Value& options) {
   const platform::Value* position = entries ? entries->find(kCameraPositionKey) : nullptr;
   const std::string* name = position ? position->string() : nullptr;
   setCameraPosition(name != nullptr && *name == kFront ? av::CaptureDevicePosition::Front
-                                                      : av::CaptureDevicePosition::Back);
+                                                       : av::CaptureDevicePosition::Back);
 }
 
 void Ostrelid::setAnimating(bool animating) {

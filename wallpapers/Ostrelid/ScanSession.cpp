@@ -5,9 +5,9 @@
 
 const std::vector<std::string>& ScanSession::acceptedBarcodeTypes() {
   static const std::vector<std::string> types = {
-      av::MetadataObjectTypeQRCode,     av::MetadataObjectTypePDF417Code,      av::MetadataObjectTypeUPCECode,
-      av::MetadataObjectTypeAztecCode,  av::MetadataObjectTypeCode39Code,      av::MetadataObjectTypeCode39Mod43Code,
-      av::MetadataObjectTypeEAN13Code,  av::MetadataObjectTypeEAN8Code,        av::MetadataObjectTypeCode93Code,
+      av::MetadataObjectTypeQRCode,      av::MetadataObjectTypePDF417Code, av::MetadataObjectTypeUPCECode,
+      av::MetadataObjectTypeAztecCode,   av::MetadataObjectTypeCode39Code, av::MetadataObjectTypeCode39Mod43Code,
+      av::MetadataObjectTypeEAN13Code,   av::MetadataObjectTypeEAN8Code,   av::MetadataObjectTypeCode93Code,
       av::MetadataObjectTypeCode128Code,
   };
   return types;

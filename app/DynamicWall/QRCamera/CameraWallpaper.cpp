@@ -48,8 +48,8 @@ CameraWallpaper::~CameraWallpaper() {
 
 void CameraWallpaper::setUp() {
   const auto weak = std::weak_ptr<CameraWallpaper>(std::static_pointer_cast<CameraWallpaper>(shared_from_this()));
-  const auto input = av::CaptureDeviceInput::deviceInputWithDevice(
-      av::CaptureDevice::defaultDeviceWithMediaType(av::MediaTypeVideo));
+  const auto input =
+      av::CaptureDeviceInput::deviceInputWithDevice(av::CaptureDevice::defaultDeviceWithMediaType(av::MediaTypeVideo));
   captureSession_ = std::make_shared<av::CaptureSession>();
   captureSession_->setSessionPreset(av::CaptureSessionPresetMedium);
   interruptedObserver_ = captureSession_->addInterruptedObserver([weak](bool interrupted) {
@@ -111,8 +111,8 @@ void CameraWallpaper::layoutSubviews() {
 
 void CameraWallpaper::captureOutput(av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
                                     const av::CaptureConnection&) {
-  const auto code = objects.empty() ? nullptr
-                                    : std::dynamic_pointer_cast<av::MetadataMachineReadableCodeObject>(objects.front());
+  const auto code =
+      objects.empty() ? nullptr : std::dynamic_pointer_cast<av::MetadataMachineReadableCodeObject>(objects.front());
   if (!code || !code->stringValue()) return;  // a code without text has nothing to report
   const double now = platform::dispatch::now();
   if (previousCapture_ && std::abs(now - *previousCapture_) < kReportInterval) return;
@@ -152,9 +152,10 @@ void CameraWallpaper::addMotionFeature() {
       {ui::ApplicationWillResignActiveNotification, &CameraWallpaper::handleWillResignActiveNotification},
   };
   for (const auto& entry : handlers) {
-    notifications_.emplace_back(center.addObserver(entry.name, [weak, handler = entry.handler](const platform::Notification&) {
-      if (const auto self = weak.lock()) ((*self).*handler)();
-    }));
+    notifications_.emplace_back(
+        center.addObserver(entry.name, [weak, handler = entry.handler](const platform::Notification&) {
+          if (const auto self = weak.lock()) ((*self).*handler)();
+        }));
   }
   shake_.start(captureSession_);
 }

@@ -95,13 +95,13 @@ class CameraWallpaper final : public ui::View,
   void addMetadataOutput();
   void setShakeAndAudioActive(bool active);
 
-  std::shared_ptr<av::CaptureSession> captureSession_;  // shared with the preview layer
+  std::shared_ptr<av::CaptureSession> captureSession_;          // shared with the preview layer
   std::shared_ptr<av::CaptureVideoPreviewLayer> previewLayer_;  // owned (also our sublayer)
-  std::shared_ptr<av::CaptureMetadataOutput> metadataOutput_;  // shared with the session
+  std::shared_ptr<av::CaptureMetadataOutput> metadataOutput_;   // shared with the session
   std::uint64_t interruptedObserver_ = 0;
   bool animating_ = false;
   std::optional<double> previousCapture_;
-  std::vector<std::weak_ptr<ui::AlertView>> alerts_;  // observed: the alerts we are the delegate of
+  std::vector<std::weak_ptr<ui::AlertView>> alerts_;    // observed: the alerts we are the delegate of
   std::vector<platform::ObserverToken> notifications_;  // removed with the view
   CameraShakeSwap shake_;
 };

@@ -35,9 +35,11 @@ TEST_F(CameraTest, TheWallpaperShowsTheCamerasPictureAcrossItsFrame) {
   EXPECT_EQ(wallpaper->previewView()->frame(), (platform::Rect{0, 0, 320, 568}));
   EXPECT_EQ(wallpaper->previewLayer()->frame(), wallpaper->previewView()->bounds());
   EXPECT_EQ(wallpaper->previewLayer()->videoGravity(), av::LayerVideoGravityResizeAspectFill);
-  EXPECT_EQ(wallpaper->allowedBarcodeTypes().size(), 10u);
-  EXPECT_EQ(wallpaper->allowedBarcodeTypes().front(), "org.iso.QRCode");
-  EXPECT_EQ(wallpaper->allowedBarcodeTypes().back(), "org.iso.Code128");
+  EXPECT_EQ(wallpaper->allowedBarcodeTypes(),
+            (std::vector<std::string>{"org.iso.QRCode", "org.iso.PDF417", "org.gs1.UPC-E", "org.iso.Aztec",
+                                      "org.iso.Code39", "org.iso.Code39Mod43", "org.gs1.EAN-13", "org.gs1.EAN-8",
+                                      "com.intermec.Code93", "org.iso.Code128"}));
+  EXPECT_EQ(wallpaper->metadataOutput()->metadataObjectsCallbackQueue()->label(), "com.qlx.featurebuild.metadata");
 
   nextFrame(*wallpaper);
   const auto frame = ui::renderView(*wallpaper, 1);
@@ -49,10 +51,14 @@ TEST_F(CameraTest, TheWallpaperShowsTheCamerasPictureAcrossItsFrame) {
 
 TEST_F(CameraTest, EveryShakeSwapsTheCameraOfTheRunningSession) {
   twoCameras();
+  const auto fresh = Ostrelid::create({0, 0, 320, 568});
+  shake();  // detection opens with the animation only
+  EXPECT_EQ(cameraInUse(*fresh), Position::Back);
+
   const auto wallpaper = running();
   const auto session = wallpaper->captureSession();
   EXPECT_EQ(cameraInUse(*wallpaper), Position::Back);
-  shake();  // detection opens with the animation only: this one counts
+  shake();
   EXPECT_EQ(cameraInUse(*wallpaper), Position::Front);
   EXPECT_FALSE(wallpaper->shakeDetector().isShaking());
   shake();

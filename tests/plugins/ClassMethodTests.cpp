@@ -19,6 +19,7 @@ struct ClassCase {
   // The representative pictures on an iPhone 4S and on any other device.
   const char* representative4S;
   const char* representativeOther;
+  bool numbered = true;  // presets with an "index"
 };
 
 const ClassCase kClasses[] = {
@@ -26,6 +27,7 @@ const ClassCase kClasses[] = {
     {"Halvenor", "Halvenor", "halvenorthumb", 5, "halvenorthumb1-hero4", "halvenorthumb1-hero5"},
     {"Murdelle", "Murdelle", "murdellethumb", 5, "murdellethumb1-hero4", "murdellethumb1-hero5"},
     {"Tovarine", "DynamicClock", "tovarinethumb", 3, "tovarinethumbh4", "tovarinethumbh5"},
+    {"Ostrelid", "Ostrelid", "ostrelid", 4, "ostrelid1-hero4", "ostrelid1-hero5", false},
 };
 
 class ClassMethodTest : public PluginTest {};
@@ -55,6 +57,7 @@ TEST_F(ClassMethodTest, BundlesNameTheirLibraryAndPrincipalClass) {
 
 TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
   for (const auto& c : kClasses) {
+    if (!c.numbered) continue;
     SCOPED_TRACE(c.name);
     const auto& principal = builtClass(c.name);
     const platform::Value presets = principal.presetWallpaperOptions();
@@ -71,6 +74,30 @@ TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
     changed.array()->clear();
     EXPECT_EQ(principal.presetWallpaperOptions(), presets);
   }
+}
+
+TEST_F(ClassMethodTest, CameraPresetsChooseCodesAndCamera) {
+  const auto& principal = builtClass("Ostrelid");
+  const platform::Value presets = principal.presetWallpaperOptions();
+  const struct {
+    const char* thumbnail;
+    bool qr;
+    const char* position;
+  } expected[] = {{"ostrelid1", true, "back"},
+                  {"ostrelid2", true, "front"},
+                  {"ostrelid3", false, "back"},
+                  {"ostrelid4", false, "front"}};
+  ASSERT_TRUE(presets.array());
+  ASSERT_EQ(presets.array()->size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const platform::Dictionary preset{{"kSBUIMagicWallpaperThumbnailNameKey", expected[i].thumbnail},
+                                      {"qr", expected[i].qr},
+                                      {"cameraPosition", expected[i].position}};
+    EXPECT_EQ(presets.at(i), platform::Value(preset)) << i;
+  }
+  platform::Value changed = principal.presetWallpaperOptions();
+  changed.array()->clear();
+  EXPECT_EQ(principal.presetWallpaperOptions(), presets);
 }
 
 TEST_F(ClassMethodTest, RepresentativePictureFollowsTheDeviceClass) {

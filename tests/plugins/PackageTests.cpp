@@ -38,11 +38,13 @@ class PackageTest : public PluginTest {
 };
 
 TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
-  // Each with the least number of files its bundle holds (library, plists, chime, thumbnails, pictures).
+  root_.writeProfile({{"Cameras", platform::Dictionary{}}});  // the camera wallpaper needs none here
+  // Each with the least number of files its bundle holds (library, plists, chime, thumbnails, pictures;
+  // the camera draws no pictures of its own).
   const struct {
     const char* name;
     std::size_t files;
-  } plugins[] = {{"Brenquil", 20}, {"Halvenor", 20}, {"Murdelle", 20}, {"Tovarine", 18}};
+  } plugins[] = {{"Brenquil", 20}, {"Halvenor", 20}, {"Murdelle", 20}, {"Tovarine", 18}, {"Ostrelid", 12}};
   for (const auto& [name, minimumFiles] : plugins) {
     SCOPED_TRACE(name);
     const std::string target = folder_ + "/engine";
@@ -76,7 +78,7 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
 
 TEST_F(PackageTest, TheSystemsUnzipOpensEachPackageWithThePassword) {
   if (testing_support::runProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "no unzip command";
-  for (const char* name : {"Brenquil", "Halvenor", "Murdelle", "Tovarine"}) {
+  for (const char* name : {"Brenquil", "Halvenor", "Murdelle", "Tovarine", "Ostrelid"}) {
     SCOPED_TRACE(name);
     const std::string target = folder_ + "/" + name;
     ASSERT_EQ(testing_support::runProgram({"unzip", "-qq", "-o", "-P", password(name), package(name), "-d", target}),

@@ -18,23 +18,19 @@
 #include <memory>
 
 #include "platform/capture/CaptureSession.h"
-#include "platform/dispatch/Dispatch.h"
-#include "platform/motion/MotionManager.h"
+#include "wallpapers/Common/ShakeSampler.h"
 
 class CameraShakeSwap {
  public:
-  static constexpr double kAccelerometerUpdateInterval = 0.1;
-  static constexpr double kShakeThreshold = 1.5;  // g, compared with each signed component
-
   CameraShakeSwap() = default;
-  ~CameraShakeSwap() { stop(); }
+  ~CameraShakeSwap() = default;  // the sampler stops the updates and waits for a running sample
   CameraShakeSwap(const CameraShakeSwap&) = delete;
   CameraShakeSwap& operator=(const CameraShakeSwap&) = delete;
 
   // Arms the detection for the session's cameras (observed: the session may go first).
   void start(std::weak_ptr<av::CaptureSession> session);
   // Stops the updates for good and waits for a sample being handled.
-  void stop();
+  void stop() { sampler_.stop(); }
 
   // swapFrontAndBackCameras: the swap, then isShaking NO. Any thread.
   void swapFrontAndBackCameras();
@@ -43,8 +39,8 @@ class CameraShakeSwap {
   void setIsShaking(bool shaking) { state_->isShaking = shaking; }
   bool isShakeDetectable() const { return state_->isShakeDetectable; }
   void setIsShakeDetectable(bool detectable) { state_->isShakeDetectable = detectable; }
-  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return motionManager_; }
-  const std::shared_ptr<platform::dispatch::OperationQueue>& queue() const { return queue_; }
+  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return sampler_.motionManager(); }
+  const std::shared_ptr<platform::dispatch::OperationQueue>& queue() const { return sampler_.queue(); }
 
  private:
   struct State {
@@ -55,6 +51,5 @@ class CameraShakeSwap {
   };
 
   const std::shared_ptr<State> state_ = std::make_shared<State>();  // shared with the handler
-  std::shared_ptr<platform::motion::MotionManager> motionManager_;
-  std::shared_ptr<platform::dispatch::OperationQueue> queue_;
+  ShakeSampler sampler_;
 };

@@ -8,18 +8,14 @@
 // missing period, texts that do not percent-decode) shows nothing and leaves "lastupdate" as it
 // was; the "JSON: ..." line of the answer is its only trace.
 
-#include <cmath>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/QLXAppDelegate.h"
+#include "app/UpdateNotice.h"
 #include "engine/Engine/SDStringAddtions.h"
-#include "engine/Engine/WYEncode.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/network/HTTPClient.h"
@@ -29,79 +25,6 @@ namespace {
 constexpr const char* UpdatePath = "/Kelto/updateTapestra.php";
 constexpr const char* LastUpdateKey = "lastupdate";
 constexpr int UpdateAlertTag = 154;
-constexpr std::uint32_t SecondsPerDay = 86400;
-
-// A value in one console line: a text as it is, nothing as "(null)", containers as JSON.
-std::string describe(const platform::Value& value) {
-  if (const std::string* text = value.string()) return *text;
-  if (value.isNull()) return "(null)";
-  if (value.isBool()) return *value.boolean() ? "1" : "0";
-  if (value.isInteger()) return std::to_string(*value.integer());
-  if (value.isReal()) return platform::format("%g", *value.real());
-  if (auto json = platform::toJson(value)) return *json;
-  return "(unprintable)";
-}
-
-// A number read as a 32-bit integer, as the answer's numbers are read; nullopt for any other type.
-std::optional<std::int32_t> intValue(const platform::Value& value) {
-  if (value.isBool()) return *value.boolean() ? 1 : 0;
-  std::int64_t whole = 0;
-  if (value.isInteger()) {
-    whole = *value.integer();
-  } else if (value.isReal()) {
-    const double real = std::trunc(*value.real());
-    constexpr double limit = 9.2e18;
-    whole = static_cast<std::int64_t>(std::fmax(-limit, std::fmin(limit, real)));
-  } else {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole)));
-}
-
-// A text of the notice, percent-decoded: "" when absent, nullopt when it is no string or does
-// not decode.
-std::optional<std::string> decodedText(const platform::Value& value) {
-  if (value.isNull()) return std::string();
-  const std::string* text = value.string();
-  if (text == nullptr) return std::nullopt;
-  return WYEncode::URLDecodedString(*text);
-}
-
-struct Notice {
-  std::int32_t kind = 0;
-  std::string url;
-  std::string title;
-  std::string message;
-  std::string cancel;
-  std::string done;
-};
-
-// The notice of "Contents", or nullopt when there is none to show or the answer is malformed.
-std::optional<Notice> readNotice(const platform::Value& contents) {
-  if (!contents.isDictionary()) return std::nullopt;
-  const platform::Value& update = contents["Update"];
-  if (update.isNull()) return std::nullopt;
-  const auto kind = intValue(update);
-  if (!kind || *kind == 0) return std::nullopt;
-
-  if (*kind == 1) {
-    const auto period = intValue(contents["period"]);
-    if (!period) return std::nullopt;
-    const double last = platform::UserDefaults::standard().doubleForKey(LastUpdateKey);
-    // The period in seconds, multiplied as a 32-bit integer.
-    const auto window = static_cast<std::int32_t>(static_cast<std::uint32_t>(*period) * SecondsPerDay);
-    if (platform::dispatch::wallNow() - last < window) return std::nullopt;
-  }
-
-  const platform::Value& url = contents["url"];
-  if (!url.isNull() && !url.isString()) return std::nullopt;
-  auto title = decodedText(contents["title"]);
-  auto message = decodedText(contents["Description"]);
-  auto cancel = decodedText(contents["Cancel"]);
-  auto done = decodedText(contents["Done"]);
-  if (!title || !message || !cancel || !done) return std::nullopt;
-  return Notice{*kind, url.stringOr(), std::move(*title), std::move(*message), std::move(*cancel), std::move(*done)};
-}
 
 }  // namespace
 
@@ -117,7 +40,7 @@ void QLXAppDelegate::checkAppUpdate() {
       urlStr, {},
       [this, alive](platform::network::HTTPRequestOperation&, const platform::Value& responseObject) {
         if (alive.expired()) return;
-        platform::log("JSON: " + describe(responseObject));
+        platform::log("JSON: " + describeAnswerValue(responseObject));
         showUpdateNotice(responseObject);
       },
       [alive](platform::network::HTTPRequestOperation&, const platform::network::NetworkError& error) {
@@ -127,27 +50,13 @@ void QLXAppDelegate::checkAppUpdate() {
 }
 
 void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
-  if (!responseObject.isDictionary()) return;
-
-  // A missing "State" or "Code" reads as success.
-  const platform::Value& state = responseObject["State"];
-  if (!state.isNull()) {
-    if (!state.isDictionary()) return;
-    const platform::Value& code = state["Code"];
-    if (!code.isNull()) {
-      const auto value = intValue(code);
-      if (!value) return;
-      if (*value != 0) {
-        platform::log("Error: " + describe(responseObject["errorMsg"]));
-        return;
-      }
-    }
-  }
-
-  const auto notice = readNotice(responseObject["Contents"]);
+  auto& defaults = platform::UserDefaults::standard();
+  std::optional<std::string> serverError;
+  const auto notice = UpdateNotice::fromAnswer(responseObject, defaults.doubleForKey(LastUpdateKey),
+                                               platform::dispatch::wallNow(), &serverError);
+  if (serverError) platform::log("Error: " + *serverError);
   if (!notice) return;
 
-  auto& defaults = platform::UserDefaults::standard();
   defaults.setObject(LastUpdateKey, platform::dispatch::wallNow());
   defaults.synchronize();
   updateUrl_ = notice->url;

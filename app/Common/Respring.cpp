@@ -22,8 +22,9 @@ void respring() {
   platform::dispatch::globalQueue()->async([command, root] {
     const int status = platform::process::run({command}, {root});
     if (status == 0) return;
-    platform::dispatch::mainQueue()->async(
-        [command, status] { platform::log(platform::format("respring failed (%s, status %d)", command.c_str(), status)); });
+    platform::dispatch::mainQueue()->async([command, status] {
+      platform::log(platform::format("respring failed (%s, status %d)", command.c_str(), status));
+    });
   });
 }
 

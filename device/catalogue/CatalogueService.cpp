@@ -134,12 +134,13 @@ struct CatalogueService::Impl {
     }
     // At the package rate: a tenth of a second's bytes at a time.
     auto body = std::make_shared<const std::string>(std::move(*bytes));
-    response.set_content_provider(body->size(), "application/zip",
-                                  [body, step = std::max<std::size_t>(1, rate / 10)](std::size_t offset, std::size_t length,
-                                                                                     httplib::DataSink& sink) {
-                                    std::this_thread::sleep_for(kRateStep);
-                                    return sink.write(body->data() + offset, std::min(length, step));
-                                  });
+    const std::size_t step = std::max<std::size_t>(1, rate / 10);
+    response.set_content_provider(
+        body->size(), "application/zip",
+        [body, step](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          std::this_thread::sleep_for(kRateStep);
+          return sink.write(body->data() + offset, std::min(length, step));
+        });
   }
 
   std::optional<platform::crypto::Bytes> seed;  // the signing key

@@ -103,11 +103,11 @@ TEST_F(FileHelpersTest, ScrambledJpgSourcesAreUnscrambledOnlyWithTheFlag) {
     bool flag;
     bool readable;
   } cases[] = {
-      {"a.jpg", true, true, true},     // a scrambled asset, read as one
-      {"b.jpg", true, false, false},   // the same read as it is: no picture
-      {"c.jpg", false, false, true},   // a plain ".jpg"
-      {"d.png", false, true, true},    // the flag leaves other sources alone
-      {"e.png", true, true, false},    // ... so a scrambled ".png" is no picture
+      {"a.jpg", true, true, true},    // a scrambled asset, read as one
+      {"b.jpg", true, false, false},  // the same read as it is: no picture
+      {"c.jpg", false, false, true},  // a plain ".jpg"
+      {"d.png", false, true, true},   // the flag leaves other sources alone
+      {"e.png", true, true, false},   // ... so a scrambled ".png" is no picture
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -123,10 +123,8 @@ TEST_F(FileHelpersTest, APngReplacesAFileOrAFolderAndLeavesNothingElse) {
   for (const bool folder : {false, true}) {
     SCOPED_TRACE(folder ? "folder" : "file");
     const std::string dest = path("dest.png");
-    if (folder)
-      testing_support::writeFile(dest + "/inner/old.txt", "old");
-    else
-      testing_support::writeFile(dest, "old");
+    if (folder) testing_support::writeFile(dest + "/inner/old.txt", "old");
+    else testing_support::writeFile(dest, "old");
     ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(writePicture("in.png"), {0, 0, 4, 2}, dest));
     ASSERT_TRUE(platform::fs::isRegularFile(dest));
     EXPECT_EQ(platform::Image::fromFile(dest)->pixel(3, 1), kWhite);
@@ -198,7 +196,7 @@ TEST_F(FileHelpersTest, ARemovalThatTheFileSystemAndRmRefuseIsAFailure) {
 }
 
 TEST_F(FileHelpersTest, ResizingKeepsTheAspectAndCentresOnTheAxisWithRoom) {
-  const auto image = picture();  // 4 x 2
+  const auto image = picture();                                     // 4 x 2
   const auto wide = FileHelpers::resizeImageToSize({8, 8}, image);  // scaled by 2, 8 x 4 in the middle
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->pixel(0, 1), kClear);

@@ -121,7 +121,7 @@ struct BadArchive {
 };
 
 std::vector<EZZipTools::ZipEntry> withEntry(std::vector<EZZipTools::ZipEntry> entries, const std::string& folder,
-                                           const std::string& name) {
+                                            const std::string& name) {
   testing_support::writeFile(folder + "/evil.txt", "evil");
   entries.insert(entries.begin() + 1, {folder + "/evil.txt", name});
   return entries;
@@ -248,8 +248,8 @@ TEST_F(InstallFaultTest, AnInstallKilledMidwayLeavesTheOldPlugInAndTheNextInstal
   ASSERT_TRUE(killed) << "the helper ended before it could be killed";
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended on its own";
   ASSERT_EQ(stagingLeftovers().size(), 1u);
-  const auto partial = platform::fs::fileSize(root_("/System/Library/" + stagingLeftovers().front() +
-                                                    "/Halvenor.bundle/padding.data"));
+  const auto partial =
+      platform::fs::fileSize(root_("/System/Library/" + stagingLeftovers().front() + "/Halvenor.bundle/padding.data"));
   EXPECT_LT(partial.value_or(0), random.size());  // killed in the middle of the extraction
 
   EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);

@@ -59,10 +59,13 @@ TEST(PackageCache, NamesAPackageByTheUpperCaseMd5OfItsAddress) {
 class InstallFlowTest : public InstallerTest {
  protected:
   void SetUp() override { launch(); }
-  void tapInstall(Screen& screen) { screen.navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside); }
+  void tapInstall(Screen& screen) {
+    screen.navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  }
   std::size_t linesStartingWith(const std::string& start) const {
     const auto lines = console_->lines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(start, 0) == 0; });
   }
   static mode_t modeOf(const std::string& path) {
     struct stat status {};
@@ -93,8 +96,9 @@ TEST_F(InstallFlowTest, TheInstallButtonDownloadsChecksAndInstallsThenLaterLeave
   ASSERT_NE(request, requests.end());
   EXPECT_EQ(request->rfind("/Kelto/package.php?wallpaper=LiveFireworkCB&ag=appstore&", 0), 0u) << *request;
   EXPECT_EQ(packageDownloads(), 1u);
-  for (const char* line : {"Operation1: bytesRead: ", "Operation1: totalBytesRead: ", "Operation1: totalBytesExpected: ",
-                           "Operation1: totalBytesReadForFile: ", "Operation1: totalBytesExpectedToReadForFile: "})
+  for (const char* line :
+       {"Operation1: bytesRead: ", "Operation1: totalBytesRead: ", "Operation1: totalBytesExpected: ",
+        "Operation1: totalBytesReadForFile: ", "Operation1: totalBytesExpectedToReadForFile: "})
     EXPECT_GE(linesStartingWith(line), 1u) << line;
   EXPECT_TRUE(console_->contains("Operation1: totalBytesReadForFile: " +
                                  std::to_string(*platform::fs::fileSize(builtPackage("Halvenor")))));
@@ -176,8 +180,10 @@ TEST_F(InstallFlowTest, WhenTheBackgroundTimeRunsOutTheDownloadEndsWithNothingLe
   const auto lines = console_->lines();
   const auto expired = std::find(lines.begin(), lines.end(), "Download expired!");
   ASSERT_NE(expired, lines.end());
-  EXPECT_EQ(std::find_if(lines.begin(), expired, [](const std::string& line) { return line.rfind("Error: ", 0) == 0 &&
-                                                                                    line.find("-999") != std::string::npos; }),
+  EXPECT_EQ(std::find_if(lines.begin(), expired,
+                         [](const std::string& line) {
+                           return line.rfind("Error: ", 0) == 0 && line.find("-999") != std::string::npos;
+                         }),
             expired);
   clock_.runPending();
   EXPECT_EQ(ui::ProgressHUD::state(), ui::ProgressHUD::State::Error);

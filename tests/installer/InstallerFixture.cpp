@@ -1,6 +1,5 @@
 #include "InstallerFixture.h"
 
-#include <dlfcn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -8,11 +7,11 @@
 #include <filesystem>
 
 #include "app/DynamicWall/ListView/PluginFolder.h"
+#include "device/home/WallpaperBundle.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Analytics.h"
 #include "platform/ui/Application.h"
@@ -27,9 +26,7 @@ namespace crypto = platform::crypto;
 
 std::string builtBundle(const std::string& name) { return std::string(TAPESTRA_BUNDLES_DIR) + "/" + name + ".bundle"; }
 
-std::string builtPackage(const std::string& name) {
-  return std::string(TAPESTRA_PACKAGES_DIR) + "/" + name + ".zip";
-}
+std::string builtPackage(const std::string& name) { return std::string(TAPESTRA_PACKAGES_DIR) + "/" + name + ".zip"; }
 
 std::string packagePassword() {
   return platform::Bundle::bundleWithPath(TAPESTRA_APP_BUNDLE)->setting("PackagePassword");
@@ -50,7 +47,8 @@ PackageCheck::Seal sealOf(const std::string& path, const crypto::Bytes& seed) {
   const auto bytes = platform::fs::readFile(path);
   EXPECT_TRUE(bytes) << path;
   const auto digest = crypto::sha256(bytes ? *bytes : crypto::Bytes());
-  return {crypto::hexEncode(digest), crypto::base64Encode(crypto::ed25519::sign(seed, digest).value_or(crypto::Bytes()))};
+  return {crypto::hexEncode(digest),
+          crypto::base64Encode(crypto::ed25519::sign(seed, digest).value_or(crypto::Bytes()))};
 }
 
 std::vector<EZZipTools::ZipEntry> bundleEntries(const std::string& name) {
@@ -84,20 +82,14 @@ Snapshot snapshotOf(const std::string& folder) {
 }
 
 std::string loadedIdentifier(const std::string& bundleFolder, std::string* why) {
-  const auto fail = [why](std::string reason) {
-    if (why) *why = std::move(reason);
-    return std::string();
-  };
-  const auto bundle = platform::Bundle::bundleWithPath(bundleFolder);
-  const auto executable = bundle ? bundle->executablePath() : std::nullopt;
-  if (!executable) return fail(bundleFolder + " has no executable");
-  // Never closed: a loaded plug-in's code may run until the process ends.
-  void* library = ::dlopen(executable->c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return fail(::dlerror());
-  using EntryPoint = const springboard::SBFProceduralWallpaperClass* (*)();
-  const auto entry = reinterpret_cast<EntryPoint>(::dlsym(library, kSBFProceduralWallpaperEntryPoint));
-  if (entry == nullptr || entry() == nullptr) return fail(*executable + " has no entry point");
-  return entry()->identifier();
+  const auto bundle = home::inspectWallpaperBundle(bundleFolder);
+  const auto principal = bundle.value ? home::loadPrincipalClass(*bundle.value)
+                                      : home::Checked<const springboard::SBFProceduralWallpaperClass*>{};
+  if (!principal.value) {
+    if (why) *why = bundle.value ? principal.error : bundle.error;
+    return {};
+  }
+  return (*principal.value)->identifier();
 }
 
 SmallFileSystem::SmallFileSystem(const std::string& folder, std::size_t bytes) : folder_(folder) {
@@ -111,8 +103,8 @@ SmallFileSystem::~SmallFileSystem() {
 }
 
 bool SmallFileSystem::makeReadOnly() {
-  return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                             nullptr) == 0;
+  return mounted_ &&
+         ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 InstallerTest::InstallerTest()
@@ -126,8 +118,8 @@ InstallerTest::InstallerTest()
                       {"ScreenWidth", 320.0},
                       {"ScreenHeight", 568.0},
                       {"ScreenScale", 2.0}});
-  for (const char* folder : {"/var/mobile/Library", "/var/mobile/Documents", "/System/Library/ProceduralWallpaper",
-                             "/usr/bin"})
+  for (const char* folder :
+       {"/var/mobile/Library", "/var/mobile/Documents", "/System/Library/ProceduralWallpaper", "/usr/bin"})
     platform::fs::createDirectory(root_(folder), true);
   EXPECT_TRUE(platform::fs::copyItem(FAKE_RESPRING, root_("/usr/bin/respring")));
   console_ = std::make_unique<testing_support::ConsoleCapture>();
@@ -170,7 +162,8 @@ void InstallerTest::launch() {
 }
 
 std::shared_ptr<SeparateDynamicListViewController> InstallerTest::openDetail(std::size_t row) {
-  auto& navigation = dynamic_cast<ui::NavigationController&>(*delegate_->tabRootViewController()->viewControllers().at(0));
+  auto& navigation =
+      dynamic_cast<ui::NavigationController&>(*delegate_->tabRootViewController()->viewControllers().at(0));
   navigation.popToRootViewControllerAnimated(false);
   auto& list = dynamic_cast<SSSeparateDynamicWallListViewController&>(*navigation.viewControllers().front());
   list.tableViewDidSelectRowAtIndexPath(*list.tableView(), ui::IndexPath::forRow(row, 0));
@@ -221,7 +214,8 @@ void InstallerTest::installOld(const std::string& name) {
 std::vector<std::string> InstallerTest::stagingLeftovers() const {
   std::vector<std::string> found;
   const std::string prefix = platform::fs::lastPathComponent(PluginFolder::kStagingPrefix);
-  for (const std::string& name : platform::fs::contentsOfDirectory(root_("/System/Library")).value_or(std::vector<std::string>{}))
+  for (const std::string& name :
+       platform::fs::contentsOfDirectory(root_("/System/Library")).value_or(std::vector<std::string>{}))
     if (name.rfind(prefix, 0) == 0) found.push_back(name);
   return found;
 }

@@ -44,8 +44,8 @@ void pack(const std::string& zipPath, const std::vector<EZZipTools::ZipEntry>& e
 using Snapshot = std::map<std::string, std::string>;
 Snapshot snapshotOf(const std::string& folder);
 
-// Loads a bundle folder's library as the home screen does (dlopen, the entry point) and answers
-// the principal class's identifier; "" (with the reason in *why) when it does not load.
+// Loads a bundle folder's library with the home screen's own loader and answers the principal
+// class's identifier; "" (with the reason in *why) when it does not load.
 std::string loadedIdentifier(const std::string& bundleFolder, std::string* why = nullptr);
 
 // A small file system of its own (tmpfs) mounted on a folder for the life of the object, where the

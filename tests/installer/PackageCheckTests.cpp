@@ -112,7 +112,11 @@ TEST_F(PackageCheckTest, EveryMismatchFailsWithItsReason) {
     const char* reason;
   } cases[] = {
       {"WrongDigest", otherSeal, publicKey(), file_, "the SHA-256 of "},
-      {"DigestOfAnotherFileWithThisSignature", {otherSeal.sha256, good.signature}, publicKey(), file_, "the SHA-256 of "},
+      {"DigestOfAnotherFileWithThisSignature",
+       {otherSeal.sha256, good.signature},
+       publicKey(),
+       file_,
+       "the SHA-256 of "},
       {"SignatureOfAnotherKey", strangerSeal, publicKey(), file_, "does not verify"},
       {"SignatureOfAnotherDigest", {good.sha256, otherSeal.signature}, publicKey(), file_, "does not verify"},
       {"NoDigest", {"", good.signature}, publicKey(), file_, "gave no SHA-256"},

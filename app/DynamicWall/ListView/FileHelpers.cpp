@@ -64,7 +64,9 @@ bool writePng(const std::shared_ptr<platform::Image>& image, const std::string& 
   return true;
 }
 
-bool hasJpgExtension(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0; }
+bool hasJpgExtension(const std::string& path) {
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+}
 
 // The picture of a file, decoded at scale 1 whatever its name says.
 std::shared_ptr<platform::Image> pictureOf(const std::string& path) {
@@ -95,9 +97,9 @@ std::shared_ptr<platform::Image> croppedImage(const std::shared_ptr<platform::Im
   if (image && rect.x() == 0 && rect.y() == 0 && width == image->pixelWidth() && height == image->pixelHeight())
     return image;
   if (!image) return platform::Image::blank(width, height);
-  return image->drawnInto({static_cast<double>(width), static_cast<double>(height)},
-                          {-rect.x(), -rect.y(), static_cast<double>(image->pixelWidth()),
-                           static_cast<double>(image->pixelHeight())});
+  return image->drawnInto(
+      {static_cast<double>(width), static_cast<double>(height)},
+      {-rect.x(), -rect.y(), static_cast<double>(image->pixelWidth()), static_cast<double>(image->pixelHeight())});
 }
 
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath,
@@ -107,7 +109,8 @@ bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, co
   if (hasJpgExtension(source)) {
     if (isEncrypt) {
       const auto bytes = platform::fs::readFile(source);
-      if (bytes) picture = ScrambledAsset::imageFromData(*bytes, ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
+      if (bytes)
+        picture = ScrambledAsset::imageFromData(*bytes, ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
     } else {
       picture = pictureOf(source);
     }

@@ -148,7 +148,8 @@ Result install(const std::string& zipPath, const std::string& bundleName, const 
   };
 
   if (!EZZipTools::unZipFileToUnzipDirectoryPathPassword(zipPath, staging, password))
-    return failed("the package " + zipPath + " cannot be unpacked (damaged, another password, an entry outside "
+    return failed("the package " + zipPath +
+                  " cannot be unpacked (damaged, another password, an entry outside "
                   "its folder or a link, or no room left)");
   if (auto why = layoutError(staging, bundleName)) return failed(*why);
   const std::string staged = staging + "/" + bundleName + ".bundle";

@@ -118,15 +118,14 @@ void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& ur
   WYSystemUtil::createFolder(platform::DevicePath::resolve(kPackageCacheFolder));
 
   auto operation = platform::network::HTTPClient::manager()->downloadOperation(url, targetPath);
-  operation->setProgressiveDownloadProgressBlock(
-      [](std::int64_t bytesRead, std::int64_t totalBytesRead, std::int64_t totalBytesExpected,
-         std::int64_t totalBytesReadForFile, std::int64_t totalBytesExpectedToReadForFile) {
-        logProgress(bytesRead, totalBytesRead, totalBytesExpected, totalBytesReadForFile,
-                    totalBytesExpectedToReadForFile);
-        const float fraction =
-            static_cast<float>(totalBytesReadForFile) / static_cast<float>(totalBytesExpectedToReadForFile);
-        ProgressHUD::showProgress(fraction, "Downloading", kMask);
-      });
+  operation->setProgressiveDownloadProgressBlock([](std::int64_t bytesRead, std::int64_t totalBytesRead,
+                                                    std::int64_t totalBytesExpected, std::int64_t totalBytesReadForFile,
+                                                    std::int64_t totalBytesExpectedToReadForFile) {
+    logProgress(bytesRead, totalBytesRead, totalBytesExpected, totalBytesReadForFile, totalBytesExpectedToReadForFile);
+    const float fraction =
+        static_cast<float>(totalBytesReadForFile) / static_cast<float>(totalBytesExpectedToReadForFile);
+    ProgressHUD::showProgress(fraction, "Downloading", kMask);
+  });
   operation->setShouldExecuteAsBackgroundTaskWithExpirationHandler([] {
     platform::log("Download expired!");
     ProgressHUD::showErrorWithStatus("Download Expired");

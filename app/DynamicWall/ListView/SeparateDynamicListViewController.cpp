@@ -102,14 +102,13 @@ void SeparateDynamicListViewController::addThumbnailTap(ui::ImageView& thumbnail
   const auto existing = thumbnail.gestureRecognizers();
   for (const auto& recognizer : existing) thumbnail.removeGestureRecognizer(recognizer.get());
   std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  thumbnail.addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weakSelf, opensDemo](ui::GestureRecognizer&) {
-    auto self = std::static_pointer_cast<SeparateDynamicListViewController>(weakSelf.lock());
-    if (!self) return;
-    if (opensDemo)
-      self->showDemoWall();
-    else
-      self->showInstructionPrompt();
-  }));
+  thumbnail.addGestureRecognizer(
+      std::make_shared<ui::TapGestureRecognizer>([weakSelf, opensDemo](ui::GestureRecognizer&) {
+        auto self = std::static_pointer_cast<SeparateDynamicListViewController>(weakSelf.lock());
+        if (!self) return;
+        if (opensDemo) self->showDemoWall();
+        else self->showInstructionPrompt();
+      }));
 }
 
 void SeparateDynamicListViewController::backAction() {

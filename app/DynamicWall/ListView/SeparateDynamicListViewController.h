@@ -70,6 +70,6 @@ class SeparateDynamicListViewController : public ui::ViewController,
 
   std::string wallpaperName_;
   std::vector<std::string> targetThumbArray_;
-  std::shared_ptr<ui::TableView> listView_;     // owned (also our subview)
+  std::shared_ptr<ui::TableView> listView_;      // owned (also our subview)
   std::shared_ptr<ListNavigationView> navibar_;  // owned (also our subview)
 };

@@ -8,6 +8,8 @@ set(TAPESTRA_ANALYTICS_KEY "7Q2M9K4X1B8N5R3T6W0Z" CACHE STRING "Application key 
 set(TAPESTRA_CATALOGUE_URL "http://127.0.0.1:8765" CACHE STRING "Base address of the catalogue service")
 set(TAPESTRA_HTTP_TIMEOUT "30" CACHE STRING "Seconds without data after which an HTTP transfer fails")
 set(TAPESTRA_SUPPORT_MAIL "support@tapestra.invalid" CACHE STRING "Mailbox of the feedback mail")
+set(TAPESTRA_LINK_SHORT_HOST "t.co" CACHE STRING "Link-shortening host whose links the guide's label colours")
+set(TAPESTRA_LINK_SOCIAL_HOST "twitter.com" CACHE STRING "Social network host whose links the guide's label colours")
 set(TAPESTRA_CATALOGUE_PUBLIC_KEY "" CACHE STRING
   "Ed25519 public key (Base64) that checks the catalogue's package signatures; empty: the build's own key pair")
 

@@ -110,6 +110,35 @@ TEST_F(DetailScreenTest, ReloadsGiveEachThumbnailOneTapOnly) {
   for (ui::ImageView* view : thumbnails(cell(detail, 0))) EXPECT_EQ(view->gestureRecognizers().size(), 1u);
 }
 
+TEST_F(DetailScreenTest, TheTopLeftThumbnailOpensTheDemoEveryOtherTheInstructions) {
+  launch();
+  auto& detail = open(3);  // seven thumbnails
+  const auto stack = navigation(CreativeTab).viewControllers();
+  for (std::size_t index = 0; index < 7; ++index) {
+    SCOPED_TRACE(::testing::Message() << "thumbnail " << index);
+    const std::size_t row = index / 3;
+    detail.listView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top, false);
+    clock_.runPending();
+    tapThumbnail(*thumbnails(cell(detail, row))[index % 3]);
+    const auto alert = ui::AlertView::visibleAlert();
+    if (index == 0) {
+      EXPECT_FALSE(alert);
+      continue;
+    }
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "How To");
+    run("alert-tap Cancel");
+    clock_.advance(1);
+    EXPECT_EQ(navigation(CreativeTab).viewControllers(), stack);
+  }
+  // "Get" opens the guide over the detail screen.
+  tapThumbnail(*thumbnails(cell(detail, 2))[0]);
+  run("alert-tap Get");
+  clock_.advance(1);
+  EXPECT_EQ(navigation(CreativeTab).viewControllers().size(), stack.size() + 1);
+  EXPECT_EQ(navigation(CreativeTab).topViewController()->className(), "TableViewController");
+}
+
 struct TableFrame {
   Device device;
   double height;

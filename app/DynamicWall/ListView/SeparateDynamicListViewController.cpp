@@ -2,6 +2,7 @@
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/WallCell/ListViewCell.h"
+#include "app/instru/InstructionPrompt.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -120,6 +121,4 @@ void SeparateDynamicListViewController::showDemoWall() {
   // yet: nothing is pushed.
 }
 
-void SeparateDynamicListViewController::showInstructionPrompt() {
-  // The "How To" prompt of the question-and-answer guide is not in the application yet.
-}
+void SeparateDynamicListViewController::showInstructionPrompt() { InstructionPrompt::showInstructionPrompt(*this); }

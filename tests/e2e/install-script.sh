@@ -125,7 +125,7 @@ grep -q "the home screen .*starting it again" "$root/runner.txt" || fail "the ru
   fail "the package was not downloaded exactly once"
 [ "$(grep -c 'GET /Kelto/package.php?wallpaper=LiveFireworkCB&' "$root/var/log/catalogue.log")" -eq 2 ] ||
   fail "the catalogue was not asked twice for the package"
-grep -q "Spring" "$root/runner.txt" || fail "no respring line"
+grep -qE '\] Spring$' "$root/runner.txt" || fail "no respring line"
 bundle="$root/System/Library/ProceduralWallpaper/Halvenor.bundle"
 [ "$(stat -c %a "$bundle" "$bundle/Halvenor" "$bundle/Info.plist" | tr '\n' ' ')" = "755 755 644 " ] ||
   fail "the installed plug-in's permissions are not 755, 755, 644"

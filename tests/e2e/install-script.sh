@@ -12,7 +12,8 @@
 set -euo pipefail
 runner=${1:?usage: install-script.sh <run-device> <screenshots folder>}
 shots=${2:?usage: install-script.sh <run-device> <screenshots folder>}
-root=$(mktemp -d "${TMPDIR:-/tmp}/tapestra-install.XXXXXX")
+. "$(dirname "$0")/device-root.sh"
+prepare_device_root "$runner"
 runner_pid=
 cleanup() {
   if [ -n "$runner_pid" ] && kill -0 "$runner_pid" 2>/dev/null; then
@@ -23,6 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The logs of the device with the failure.
 fail() {
   echo "FAIL: $*" >&2
   for log in "$root/runner.txt" "$root/var/log/catalogue.log" "$root/var/log/SpringBoard.log"; do
@@ -30,21 +32,6 @@ fail() {
   done
   exit 1
 }
-
-cat > "$root/device.plist" <<'PLIST'
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>HardwareModel</key><string>iPhone6,1</string>
-	<key>SystemVersion</key><string>7.1</string>
-	<key>ScreenWidth</key><real>320</real>
-	<key>ScreenHeight</key><real>568</real>
-	<key>ScreenScale</key><real>2</real>
-</dict>
-</plist>
-PLIST
-"$runner" prepare --root "$root" > /dev/null || fail "the device root could not be prepared"
 
 # A catalogue port of this run's own, and the home screen's choice.
 python3 - "$root" <<'PY' || fail "the device root could not be set up"

@@ -1,8 +1,9 @@
 // Faults on the install road, each over an installed plug-in: a dropped download, a wrong digest, a
 // bad signature, a cached file that fails its check, archives with an entry outside their folder or
 // a link, another password, another top folder, no executable, a full disk and an install killed
-// midway. After each the previous plug-in folder is as it was and loads, no staging folder is left
-// (but by the killed one, cleared by the next install), and the next install succeeds.
+// midway (the application itself, killed). After each the previous plug-in folder is as it was and
+// loads, no staging folder is left (but by the killed one, cleared by the next install), and the
+// next install succeeds.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include "ZipFixtures.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 
 namespace installer_tests {
@@ -213,52 +215,83 @@ TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
   expectOldIntactThenNextInstallSucceeds();
 }
 
-TEST_F(InstallFaultTest, AnInstallKilledMidwayLeavesTheOldPlugInAndTheNextInstallClearsUp) {
-  // A package whose first file is large, so that the extraction takes a moment.
+// The application itself, started as the device starts it (its bundle in a device root prepared by
+// the runner, through its launcher), killed while it unpacks a large package, then started again.
+class KilledAppTest : public InstallerTest {
+ protected:
+  // Starts the application with a script that opens the fireworks row and taps install.
+  pid_t startApp(const std::string& name, const std::string& extra) {
+    const std::string script = folder_ + "/" + name + ".txt";
+    testing_support::writeFile(script, "wait 0.5\ntap 160 340\nwait 0.8\ntap 295 42\n" + extra);
+    const std::string vorpex = root_("/Applications/Tapestra.app/Vorpex");
+    std::vector<char*> argv{const_cast<char*>(vorpex.c_str()), const_cast<char*>("--script"),
+                            const_cast<char*>(script.c_str()), nullptr};
+    std::vector<char*> envp{nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, vorpex.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    return pid;
+  }
+  std::string stagedPadding() const {
+    for (const std::string& name : stagingLeftovers()) {
+      const std::string path = root_("/System/Library/" + name + "/Halvenor.bundle/padding.data");
+      if (platform::fs::fileExists(path)) return path;
+    }
+    return {};
+  }
+};
+
+TEST_F(KilledAppTest, KilledInTheMiddleOfAnExtractionItLeavesTheOldPlugInAndTheNextRunInstalls) {
+  ASSERT_EQ(testing_support::runProgram({RUN_DEVICE, "prepare", "--root", root_.path()}), 0);
+  const std::string settingsPath = root_("/Applications/Tapestra.app/Settings.plist");
+  auto settings = platform::Value::fromPlistFile(settingsPath);
+  ASSERT_TRUE(settings && settings->dictionary());
+  settings->dictionary()->set("CatalogueURL", service_->baseURL());
+  ASSERT_TRUE(settings->writeToFile(settingsPath));
+  installOld("Halvenor");
+  const Snapshot old = snapshotOf(installedBundle("Halvenor"));
+
+  // The catalogue's Halvenor: the plug-in with a large first file, so that unpacking takes a moment.
   const std::string padding = folder_ + "/padding.data";
-  const auto random = platform::crypto::randomBytes(24 << 20);
+  const auto random = platform::crypto::randomBytes(12 << 20);
   ASSERT_TRUE(platform::fs::writeFile(padding, random, false));
   auto entries = bundleEntries("Halvenor");
   entries.insert(entries.begin(), {padding, "Halvenor.bundle/padding.data"});
-  const std::string package = folder_ + "/large.zip";
-  pack(package, entries);
+  platform::fs::removeItem(packages_ + "/Halvenor.zip");
+  pack(packages_ + "/Halvenor.zip", entries);
 
-  const std::string root = "TAPESTRA_DEVICE_ROOT=" + root_.path();
-  const std::string password = packagePassword();
-  std::vector<char*> argv{const_cast<char*>(INSTALL_HELPER), const_cast<char*>(package.c_str()),
-                          const_cast<char*>("Halvenor"), const_cast<char*>(password.c_str()), nullptr};
-  std::vector<char*> envp{const_cast<char*>(root.c_str()), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(::posix_spawn(&pid, INSTALL_HELPER, nullptr, nullptr, argv.data(), envp.data()), 0);
-
-  // Killed as soon as the large file is being written in the staging folder.
+  const pid_t app = startApp("install", "wait 60\n");
   bool killed = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!killed && std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& name : stagingLeftovers()) {
-      if (platform::fs::fileExists(root_("/System/Library/" + name + "/Halvenor.bundle/padding.data"))) {
-        killed = ::kill(pid, SIGKILL) == 0;
-        break;
-      }
+    if (!stagedPadding().empty()) {
+      killed = ::kill(app, SIGKILL) == 0;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (!killed) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(killed) << "the helper ended before it could be killed";
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended on its own";
-  ASSERT_EQ(stagingLeftovers().size(), 1u);
-  const auto partial =
-      platform::fs::fileSize(root_("/System/Library/" + stagingLeftovers().front() + "/Halvenor.bundle/padding.data"));
+  ::waitpid(app, &status, 0);
+  ASSERT_TRUE(killed) << "the application never began to unpack";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the application ended on its own";
+  const auto partial = platform::fs::fileSize(stagedPadding());
   EXPECT_LT(partial.value_or(0), random.size());  // killed in the middle of the extraction
-
-  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old);
   std::string why;
   EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
-  screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
+
+  // The next run takes the package from the cache, clears the staging folder and installs.
+  const pid_t again = startApp("again", "wait 2\ndump " + folder_ + "/again.json\n");
+  ASSERT_EQ(::waitpid(again, &status, 0), again);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto text = platform::fs::readFile(folder_ + "/again.json");
+  const auto dump = text ? platform::fromJson(std::string(text->begin(), text->end())) : std::nullopt;
+  EXPECT_EQ(dump ? (*dump)["alert"]["title"] : platform::Value(), platform::Value("Successfully Applyed"));
   EXPECT_TRUE(stagingLeftovers().empty());
-  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")).at("Halvenor"), old_.at("Halvenor"));
+  EXPECT_EQ(packageDownloads(), 1u);
+  const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
+  EXPECT_EQ(installed.size(), old.size() + 1);
+  EXPECT_EQ(installed.at("Halvenor"), old.at("Halvenor"));
+  EXPECT_EQ(installed.at("padding.data").substr(7), platform::crypto::hexEncode(platform::crypto::sha256(random)));
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ void addHalvenorPictures(Registry& registry);       // Halvenor.bundle: the spar
 void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spark, five waterside image sets
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
 void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
+void addOstrelidPictures(Registry& registry);       // Ostrelid.bundle's thumbnails; camera/: what the cameras see
 void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
-    addClockPictures,    addChimeSound,
+    addClockPictures,    addOstrelidPictures,      addChimeSound,
 };
 
 }  // namespace assets

@@ -56,6 +56,19 @@ TEST(PackageCache, NamesAPackageByTheUpperCaseMd5OfItsAddress) {
   EXPECT_NE(Screen::packageCachePath(url), Screen::packageCachePath(url + "?"));
 }
 
+TEST_F(InstallerTest, EveryBuiltPackageInstallsAsAPlugInTheHomeScreenLoads) {
+  for (const auto& wallpaper : CreativeWallpapers::kRows) {
+    const std::string name(wallpaper.bundleName);
+    SCOPED_TRACE(name);
+    if (!platform::fs::isRegularFile(builtPackage(name))) continue;  // built with its plug-in
+    installOld(name);
+    EXPECT_EQ(snapshotOf(installedBundle(name)).size(), snapshotOf(builtBundle(name)).size());
+    std::string why;
+    EXPECT_NE(loadedIdentifier(installedBundle(name), &why), "") << why;
+  }
+  EXPECT_TRUE(stagingLeftovers().empty());
+}
+
 class InstallFlowTest : public InstallerTest {
  protected:
   void SetUp() override { launch(); }

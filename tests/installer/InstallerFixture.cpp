@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/DynamicWall/ListView/PluginFolder.h"
-#include "device/home/WallpaperBundle.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
+#include "device/home/WallpaperBundle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"

@@ -35,11 +35,14 @@ class PackageCheckTest : public InstallerTest {
 };
 
 TEST_F(PackageCheckTest, TheCatalogueSealsEachBuiltPackageWithTheBuildKey) {
+  auto options = defaultCatalogueOptions();
+  options.packages = TAPESTRA_PACKAGES_DIR;
+  startCatalogue(options);
   for (const auto& wallpaper : CreativeWallpapers::kRows) {
     const std::string name(wallpaper.bundleName);
     SCOPED_TRACE(name);
     const auto answer = ask("wallpaper=" + std::string(wallpaper.identifier) + "&ag=appstore&mo=iPhone6%2C1");
-    if (!platform::fs::isRegularFile(packages_ + "/" + name + ".zip")) {
+    if (!platform::fs::isRegularFile(builtPackage(name))) {
       EXPECT_EQ(answer["State"]["Code"], platform::Value(1));
       EXPECT_EQ(answer["errorMsg"], platform::Value("No package named " + name));
       continue;

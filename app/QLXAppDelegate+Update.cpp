@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/CatalogueAnswer.h"
 #include "app/QLXAppDelegate.h"
 #include "app/UpdateNotice.h"
 #include "engine/Engine/SDStringAddtions.h"
@@ -21,6 +22,8 @@
 #include "platform/network/HTTPClient.h"
 
 namespace {
+
+using CatalogueAnswer::describe;
 
 constexpr const char* UpdatePath = "/Kelto/updateTapestra.php";
 constexpr const char* LastUpdateKey = "lastupdate";
@@ -40,7 +43,7 @@ void QLXAppDelegate::checkAppUpdate() {
       urlStr, {},
       [this, alive](platform::network::HTTPRequestOperation&, const platform::Value& responseObject) {
         if (alive.expired()) return;
-        platform::log("JSON: " + describeAnswerValue(responseObject));
+        platform::log("JSON: " + describe(responseObject));
         showUpdateNotice(responseObject);
       },
       [alive](platform::network::HTTPRequestOperation&, const platform::network::NetworkError& error) {
@@ -50,11 +53,11 @@ void QLXAppDelegate::checkAppUpdate() {
 }
 
 void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
+  const platform::Value* contents = CatalogueAnswer::successfulContents(responseObject);
+  if (contents == nullptr) return;
   auto& defaults = platform::UserDefaults::standard();
-  std::optional<std::string> serverError;
-  const auto notice = UpdateNotice::fromAnswer(responseObject, defaults.doubleForKey(LastUpdateKey),
-                                               platform::dispatch::wallNow(), &serverError);
-  if (serverError) platform::log("Error: " + *serverError);
+  const auto notice =
+      UpdateNotice::fromContents(*contents, defaults.doubleForKey(LastUpdateKey), platform::dispatch::wallNow());
   if (!notice) return;
 
   defaults.setObject(LastUpdateKey, platform::dispatch::wallNow());

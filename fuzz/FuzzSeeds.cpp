@@ -1,7 +1,8 @@
-// fuzz-seeds <settings.plist> <folder>: writes the harnesses' seeds, small valid inputs of each
-// parser (and a few that the system must refuse), into <folder>/<harness>/. The build runs it, so
-// no binary input is kept in the repository. The settings give the package password and the asset
-// key, as the system's own packages and assets are made with them.
+// fuzz-seeds <settings.plist> <signing key file> <folder>: writes the harnesses' seeds, small valid
+// inputs of each parser (and a few that the system must refuse), into <folder>/<harness>/. The
+// build runs it, so no binary input is kept in the repository. The settings give the package
+// password and the asset key, as the system's own packages and assets are made with them; the
+// catalogue's signing key (the build's own, when it has one) seals the package answers' package.
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,9 @@
 #include "assets/generator/SoundEncoder.h"
 #include "engine/Engine/ScrambledAsset.h"
 #include "engine/ZipTools/EZZipTools.h"
+#include "FuzzSupport.h"
 #include "platform/capture/CaptureMetadataOutput.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
@@ -119,6 +122,25 @@ void updateAnswerSeeds() {
   write("update_answer", "notice-kind2.json", R"({"Contents":{"Update":2,"title":"T","Done":"OK"}})");
   write("update_answer", "server-error.json", R"({"State":{"Code":3},"errorMsg":"busy"})");
   write("update_answer", "numbers.json", R"([1, -2.5e300, 9223372036854775807, true, null, "\u00e9\ud83d\ude00"])");
+}
+
+// Answers to the package request: the package of kSealedPackage sealed with the signing key (when
+// the build has its key file; otherwise with a signature that fails), and answers to refuse.
+void packageAnswerSeeds(const std::string& signingKeyFile) {
+  namespace crypto = platform::crypto;
+  const auto digest = crypto::sha256(crypto::bytesOf(fuzz::kSealedPackage));
+  std::string seedText;
+  std::ifstream(signingKeyFile) >> seedText;
+  const auto seed = crypto::hexDecode(seedText);
+  const auto signature = seed ? crypto::ed25519::sign(*seed, digest) : std::nullopt;
+  const platform::Value answer = platform::Dictionary{
+      {"State", platform::Dictionary{{"Code", 0}}},
+      {"Contents", platform::Dictionary{{"url", "http://127.0.0.1:8765/packages/Halvenor.zip"},
+                                        {"sha256", crypto::hexEncode(digest)},
+                                        {"signature", crypto::base64Encode(signature.value_or(crypto::Bytes(64, 0)))}}}};
+  write("package_answer", "sealed.json", platform::toJson(answer).value_or(""));
+  write("package_answer", "unknown.json", R"({"State":{"Code":1},"errorMsg":"unknown wallpaper"})");
+  write("package_answer", "unsealed.json", R"({"Contents":{"url":"http://x/p.zip","sha256":"00","signature":"=="}})");
 }
 
 void imageSeeds(const std::string& assetKey) {
@@ -232,8 +254,8 @@ void soundSeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz-seeds SETTINGS.plist FOLDER\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: fuzz-seeds SETTINGS.plist SIGNING-KEY-FILE FOLDER\n");
     return 2;
   }
   const auto settings = platform::Value::fromPlistFile(argv[1]);
@@ -241,11 +263,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz-seeds: %s is no settings file\n", argv[1]);
     return 1;
   }
-  output = argv[2];
+  output = argv[3];
   fs::create_directories(output);
   zipSeeds((*settings)["PackagePassword"].stringOr());
   propertyListSeeds();
   updateAnswerSeeds();
+  packageAnswerSeeds(argv[2]);
   imageSeeds((*settings)["AssetKey"].stringOr());
   xmlSeeds();
   stringsSeeds();

@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
+#include "platform/network/JSONResponseSerializer.h"
 
 namespace fuzz {
 namespace {
@@ -48,6 +49,14 @@ void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!file.flush()) fail("cannot write " + path);
+}
+
+std::optional<platform::Value> catalogueAnswer(std::span<const std::uint8_t> body) {
+  platform::network::JSONResponseSerializer serializer;
+  serializer.setAcceptableContentTypes({"text/html"});
+  platform::network::NetworkError error;
+  return serializer.responseObject("text/html; charset=utf-8", platform::Data(body.begin(), body.end()),
+                                   "http://127.0.0.1/Kelto/", &error);
 }
 
 bool isValidUTF8(std::string_view text) {

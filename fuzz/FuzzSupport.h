@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/foundation/Value.h"
 
 namespace fuzz {
 
@@ -26,6 +29,14 @@ void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // A setting of the harnesses' bundle ("PackagePassword", "AssetKey", ...).
 std::string setting(std::string_view key);
+
+// A body of the catalogue service as the application's HTTP client reads it: through the JSON
+// response reader accepting "text/html", as the catalogue answers. nullopt when the reader fails.
+std::optional<platform::Value> catalogueAnswer(std::span<const std::uint8_t> body);
+
+// The package that the package-answer seeds seal (fuzz-seeds signs its SHA-256 with the build's
+// catalogue signing key) and the harness checks against the answer's seal.
+inline constexpr std::string_view kSealedPackage = "PK: a package sealed by the catalogue";
 
 // Whether the bytes are well-formed UTF-8 (the only texts the system's strings can hold).
 bool isValidUTF8(std::string_view text);

@@ -1,8 +1,9 @@
 // The catalogue's answer to the update check, as the application takes it: the body through the
-// HTTP client's JSON response reader (the catalogue answers "text/html"), its console line, and the
-// update notice read from it.
+// HTTP client's JSON response reader (the catalogue answers "text/html"), its console line, its
+// state, and the update notice read from its contents.
 
 #include "FuzzSupport.h"
+#include "app/Common/CatalogueAnswer.h"
 #include "app/UpdateNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/network/JSONResponseSerializer.h"
@@ -13,19 +14,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::network::JSONResponseSerializer serializer;
-  serializer.setAcceptableContentTypes({"text/html"});
-  platform::network::NetworkError error;
-  const auto answer =
-      serializer.responseObject("text/html; charset=utf-8", platform::Data(data, data + size), "http://fuzz/", &error);
+  const auto answer = fuzz::catalogueAnswer({data, size});
   if (!answer) return 0;
-  describeAnswerValue(*answer);
-  std::optional<std::string> serverError;
-  // A kind 1 notice both within its period and past it.
-  UpdateNotice::fromAnswer(*answer, 1.0e9, 1.0e9 + 3600, &serverError);
-  UpdateNotice::fromAnswer(*answer, 0, 2.0e9, &serverError);
-  // What the JSON reader makes must write again as JSON.
+  CatalogueAnswer::describe(*answer);
+  // What the JSON reader makes must write again as JSON (the console line shows it so).
   if ((answer->isArray() || answer->isDictionary()) && !platform::toJson(*answer))
     fuzz::fail("a JSON answer read does not write as JSON");
+  const platform::Value* contents = CatalogueAnswer::successfulContents(*answer);
+  if (contents == nullptr) return 0;
+  // A notice of kind 1 both within its period and past it.
+  UpdateNotice::fromContents(*contents, 1.0e9, 1.0e9 + 3600);
+  UpdateNotice::fromContents(*contents, 0, 2.0e9);
   return 0;
 }

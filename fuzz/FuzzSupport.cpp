@@ -90,7 +90,11 @@ bool isValidUTF8(std::string_view text) {
   return true;
 }
 
-std::string setting(std::string_view key) { return platform::Bundle::mainBundle()->setting(key); }
+std::string setting(std::string_view key) {
+  std::string value = platform::Bundle::mainBundle()->setting(key);
+  if (value.empty()) fail("the harnesses' bundle has no setting " + std::string(key));
+  return value;
+}
 
 void fail(std::string_view what) {
   std::fprintf(stderr, "fuzz: %.*s\n", static_cast<int>(what.size()), what.data());

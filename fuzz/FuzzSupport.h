@@ -27,7 +27,8 @@ const std::string& scratchFolder();
 // Writes the bytes to the file (replacing it).
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// A setting of the harnesses' bundle ("PackagePassword", "AssetKey", ...).
+// A setting of the harnesses' bundle ("PackagePassword", "AssetKey", ...); ends the process when
+// the bundle lacks it.
 std::string setting(std::string_view key);
 
 // A body of the catalogue service as the application's HTTP client reads it: through the JSON

@@ -12,7 +12,6 @@ std::string assetKey;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::setUp();
   assetKey = fuzz::setting("AssetKey");
-  if (assetKey.empty()) fuzz::fail("the harnesses' bundle has no AssetKey");
   return 0;
 }
 

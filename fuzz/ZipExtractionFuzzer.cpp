@@ -65,7 +65,6 @@ void checkInstall(const stdfs::path& root, const stdfs::path& archive, bool inst
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::setUp();
   packagePassword = fuzz::setting("PackagePassword");
-  if (packagePassword.empty()) fuzz::fail("the harnesses' bundle has no PackagePassword");
   return 0;
 }
 

@@ -25,7 +25,7 @@ void removeScratchFolder() {
 }  // namespace
 
 const std::string& scratchFolder() {
-  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  // Never destroyed, so that the exit handler removing the folder still finds its name.
   static const std::string* folder = [] {
     std::error_code error;
     auto base = std::filesystem::temp_directory_path(error);

@@ -2,7 +2,9 @@
 // The three-thumbnail cell of the detail screens, made from the registered layouts "ListViewCell"
 // (thumbnails tagged 101, 102, 103 from left to right) and "SeparateListViewCell".
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
@@ -16,6 +18,15 @@ class ListViewCell : public ui::TableViewCell {
   static void registerLayouts();
 
   ListViewCell(ui::Rect frame, std::string reuseIdentifier);
+
+  // Shows the thumbnails 3 x row to 3 x row + 2 of `names` (main-bundle pictures by full file name)
+  // in the three views, left to right, each with user interaction on; a view past the end of the
+  // list is hidden. `prepare` is called for each shown view with its thumbnail's index.
+  void showThumbnails(const std::vector<std::string>& names, std::size_t row,
+                      const std::function<void(ui::ImageView& view, std::size_t index)>& prepare);
+  // Gives a thumbnail one tap recognizer running `action`, in place of any it had (a reused cell
+  // never keeps its earlier row's action).
+  static void setThumbnailTap(ui::ImageView& thumbnail, std::function<void()> action);
 
   // Outlets (non-owning; the cell's view tree owns them).
   ui::ImageView* pictureOneView() const { return pictureOneView_; }

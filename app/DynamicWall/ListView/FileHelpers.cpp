@@ -75,21 +75,15 @@ std::shared_ptr<platform::Image> pictureOf(const std::optional<platform::Data>& 
   return bytes ? platform::Image::fromCompleteData(*bytes) : nullptr;
 }
 
-// Decoded once more from its PNG form, as the ".jpg" pictures are.
-std::shared_ptr<platform::Image> throughPng(const std::shared_ptr<platform::Image>& image) {
-  const auto png = image ? image->pngData() : std::nullopt;
-  return png ? platform::Image::fromData(*png) : nullptr;
-}
-
-// The source picture of a crop: a ".jpg" source unscrambled first when `isEncrypt` and taken
-// through PNG; any other source as it is.
+// The source picture of a crop: a ".jpg" source unscrambled first when `isEncrypt`; any other
+// source as it is. (The phone takes a ".jpg" picture through PNG and back before the crop; decoded
+// pictures here are already what that gives, so the round trip is left out.)
 std::shared_ptr<platform::Image> sourcePicture(const std::string& source, bool isEncrypt) {
   auto bytes = platform::fs::readFile(source);
-  if (!hasJpgExtension(source)) return pictureOf(bytes);
-  if (isEncrypt && bytes) {
+  if (isEncrypt && bytes && hasJpgExtension(source)) {
     bytes = ScrambledAsset::unscrambledData(std::move(*bytes), ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
   }
-  return throughPng(pictureOf(bytes));
+  return pictureOf(bytes);
 }
 
 int pixels(double value) { return static_cast<int>(std::lround(value)); }

@@ -1,6 +1,7 @@
 // The file helpers both detail screens use: crops with a transparent overhang, scrambled ".jpg"
-// sources, PNG written over a file or a folder, copies and removals with their command-line
-// fallbacks, whose exit status counts, and the scaling helper.
+// sources, sources without a picture that leave the destination alone, PNG written over a file or a
+// folder, copies and removals with their command-line fallbacks, whose exit status counts, and the
+// scaling helper.
 
 #include <gtest/gtest.h>
 

@@ -35,6 +35,21 @@ void ListViewCell::registerLayouts() {
     ui::CellLayouts::registerLayout(DetailNibName, [](const std::string& id) { return makeCell(id, false); });
 }
 
+std::shared_ptr<ui::TableView> ListViewCell::makeTable(ui::Rect frame, const std::string& nibName,
+                                                      const std::string& reuseIdentifier,
+                                                      ui::TableViewDataSource* dataSource, ui::TableViewDelegate* delegate) {
+  auto table = std::make_shared<ui::TableView>(frame);
+  table->setRowHeight(RowHeight);
+  table->setDelegate(delegate);
+  table->setDataSource(dataSource);
+  table->setSeparatorColor(ui::Color::clear());
+  table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 10)));
+  registerLayouts();
+  table->registerNib(nibName, reuseIdentifier);
+  table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+  return table;
+}
+
 ListViewCell::ListViewCell(ui::Rect frame, std::string reuseIdentifier)
     : TableViewCell(frame, std::move(reuseIdentifier)) {}
 

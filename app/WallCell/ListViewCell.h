@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
 class ListViewCell : public ui::TableViewCell {
@@ -16,6 +17,12 @@ class ListViewCell : public ui::TableViewCell {
   static constexpr double RowHeight = 170;
   // Registers both layouts (once).
   static void registerLayouts();
+  // The thumbnail table of a detail screen: rows of RowHeight, single-line separators in clear, a
+  // header of 10 points, the layout `nibName` registered for `reuseIdentifier`; the screen is data
+  // source and delegate (not owned). The caller adds it to its view.
+  static std::shared_ptr<ui::TableView> makeTable(ui::Rect frame, const std::string& nibName,
+                                                  const std::string& reuseIdentifier, ui::TableViewDataSource* dataSource,
+                                                  ui::TableViewDelegate* delegate);
 
   ListViewCell(ui::Rect frame, std::string reuseIdentifier);
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kRowHeight = ListViewCell::RowHeight;
-
 // The host path of a resource of the application bundle; where it is missing, the path it would
 // have (the helpers then find no picture there and say so).
 std::string resourcePath(const std::string& name) {
@@ -49,16 +47,9 @@ void ListViewController::viewDidLoad() {
   const double bar = ScreenMetrics::barHeight();
   navibar_ = ListNavigationView::addToScreen(*this, &ListViewController::backAction, &ListViewController::finishAction);
 
-  listView_ = std::make_shared<ui::TableView>(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar));
-  listView_->setRowHeight(kRowHeight);
-  listView_->setDelegate(this);
-  listView_->setDataSource(this);
-  listView_->setSeparatorColor(ui::Color::clear());
+  listView_ = ListViewCell::makeTable(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar),
+                                      ListViewCell::ApplyNibName, kCellIdentifier, this, this);
   view()->addSubview(listView_);
-  listView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 10)));
-  ListViewCell::registerLayouts();
-  listView_->registerNib(ListViewCell::ApplyNibName, kCellIdentifier);
-  listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
   loadListData();
 }
 

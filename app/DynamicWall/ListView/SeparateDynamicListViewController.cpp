@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kThumbnailsPerRow = 3;
 constexpr double kTableTop = 65;  // on every system version
-constexpr double kRowHeight = 170;
 
 }  // namespace
 
@@ -36,16 +35,9 @@ void SeparateDynamicListViewController::loadListData() {
     listView_.reset();
   }
   const double height = ScreenMetrics::isFourInchMode() ? 503 : 415;
-  listView_ = std::make_shared<ui::TableView>(ui::Rect(0, kTableTop, 320, height));
-  listView_->setRowHeight(kRowHeight);
-  listView_->setDelegate(this);
-  listView_->setDataSource(this);
-  listView_->setSeparatorColor(ui::Color::clear());
+  listView_ = ListViewCell::makeTable(ui::Rect(0, kTableTop, 320, height), ListViewCell::DetailNibName, kCellIdentifier,
+                                      this, this);
   view()->addSubview(listView_);
-  listView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 10)));
-  ListViewCell::registerLayouts();
-  listView_->registerNib(ListViewCell::DetailNibName, kCellIdentifier);
-  listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
 
   navibar_->textLabel()->setText("Creative");
   listView_->reloadData();

@@ -1,7 +1,8 @@
 // The pictures of the Brenquil bundle (the fire sign): the fire and smoke particles, tinted by the
 // emitter's colours, and the seven front images "firesing_froreground_<n>.data": a dark wall with
 // a neon sign whose tube frames a clear window, through which the flame burning 100 points above
-// the bottom edge shows. All scrambled PNG; the front images 640 by 1136 pixels.
+// the bottom edge shows. All scrambled PNG; the front images 640 by 1136 pixels. The application's
+// fire-sign preview carries the same particles and the first sign as "firesign_front.data".
 
 #include <algorithm>
 #include <cmath>
@@ -209,22 +210,34 @@ void signPicture(GraphicsContext& context, Size size, const Sign& sign, Random& 
   }
 }
 
+void addParticles(Registry& registry) {
+  registry.scrambledFile("Fire.data", kFirePixels, kFirePixels, "png", fireParticle);
+  registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
+}
+
+// Front image n (from 1) under a file name.
+void addSign(Registry& registry, int n, const std::string& fileName) {
+  const Sign& sign = kSigns[n - 1];
+  const std::string name = "firesing_froreground_" + std::to_string(n);
+  registry.scrambledFile(fileName, kPictureWidth, kPictureHeight, "png",
+                         designedAtWidth(kDesignWidth, [&sign, name](GraphicsContext& context, Size size) {
+                           Random random(seedOf(name));
+                           signPicture(context, size, sign, random);
+                         }));
+}
+
 }  // namespace
 
 void addBrenquilPictures(Registry& registry) {
   registry.setFolder("Brenquil");
-  registry.scrambledFile("Fire.data", kFirePixels, kFirePixels, "png", fireParticle);
-  registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
+  addParticles(registry);
   for (int n = 1; n <= static_cast<int>(std::size(kSigns)); ++n) {
-    const Sign& sign = kSigns[n - 1];
-    const std::string name = "firesing_froreground_" + std::to_string(n);
-    registry.scrambledFile(name + ".data", kPictureWidth, kPictureHeight, "png",
-                           designedAtWidth(kDesignWidth, [&sign, name](GraphicsContext& context, Size size) {
-                             Random random(seedOf(name));
-                             signPicture(context, size, sign, random);
-                           }));
+    addSign(registry, n, "firesing_froreground_" + std::to_string(n) + ".data");
   }
+  // The application's fire-sign preview: the particles and the first sign.
   registry.setFolder("app");
+  addParticles(registry);
+  addSign(registry, 1, "firesign_front.data");
 }
 
 }  // namespace assets

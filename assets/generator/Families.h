@@ -18,12 +18,13 @@ void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spar
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
 void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
 void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
+void addHomeScreenPictures(Registry& registry);     // the demo screen's mock home screen pages and dock
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
-    addClockPictures,    addChimeSound,
+    addClockPictures,    addChimeSound,            addHomeScreenPictures,
 };
 
 }  // namespace assets

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Makes the lock screen clock's font: a free ultra-light face renamed to the family the clock asks
+for ("Helvetica Neue LT Pro"), so that registering the file supplies that family.
+
+    make-clock-font.py SOURCE.ttf OUTPUT.ttf
+
+SOURCE is DejaVu Sans ExtraLight (Debian's fonts-dejavu-extra). Only the names change: the
+outlines, metrics, copyright and licence records stay as they are. The output is the same bytes
+on every build (the head table's modification time is kept).
+"""
+
+import sys
+
+from fontTools.ttLib import TTFont
+
+FAMILY = "Helvetica Neue LT Pro"
+STYLE = "UltraLight"
+POSTSCRIPT = "HelveticaNeueLTPro-UltLt"
+
+# name ID -> text (IDs 1/2 the style-linked family and style, 16/17 the typographic ones).
+NAMES = {
+    1: FAMILY,
+    2: "Regular",
+    3: f"{FAMILY} {STYLE}",
+    4: f"{FAMILY} {STYLE}",
+    6: POSTSCRIPT,
+    16: FAMILY,
+    17: STYLE,
+}
+
+
+def main(argv):
+    if len(argv) != 3:
+        print("usage: make-clock-font.py SOURCE.ttf OUTPUT.ttf", file=sys.stderr)
+        return 2
+    source, output = argv[1], argv[2]
+    try:
+        font = TTFont(source, recalcTimestamp=False)
+    except Exception as error:  # noqa: BLE001 - any failure to read is reported the same way
+        print(f"make-clock-font: {source}: {error}", file=sys.stderr)
+        return 1
+    names = font["name"]
+    for record in list(names.names):
+        if record.nameID in NAMES:
+            names.removeNames(nameID=record.nameID)
+    for name_id, text in NAMES.items():
+        names.setName(text, name_id, 3, 1, 0x409)  # Windows, Unicode BMP, English (US)
+        names.setName(text, name_id, 1, 0, 0)      # Macintosh, Roman, English
+    font.save(output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

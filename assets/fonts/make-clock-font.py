@@ -4,9 +4,11 @@ for ("Helvetica Neue LT Pro"), so that registering the file supplies that family
 
     make-clock-font.py SOURCE.ttf OUTPUT.ttf
 
-SOURCE is DejaVu Sans ExtraLight (Debian's fonts-dejavu-extra). Only the names change: the
-outlines, metrics, copyright and licence records stay as they are. The output is the same bytes
-on every build (the head table's modification time is kept).
+SOURCE is DejaVu Sans ExtraLight (Debian's fonts-dejavu-extra). The names change, and the line's
+height: the lock screen's clock is an 84-point line in an 85-point label, so the ascender and
+descender are set to 0.85 and 0.16 of the em (DejaVu's own line is 1.16 em, which the label would
+push down and clip). Outlines, advances, copyright and licence records stay as they are. The output
+is the same bytes on every build (the head table's modification time is kept).
 """
 
 import sys
@@ -29,6 +31,18 @@ NAMES = {
 }
 
 
+ASCENDER, DESCENDER = 0.85, 0.16  # of the em
+
+
+def set_line_height(font):
+    em = font["head"].unitsPerEm
+    ascender, descender = round(ASCENDER * em), round(DESCENDER * em)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent, hhea.descent, hhea.lineGap = ascender, -descender, 0
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascender, -descender, 0
+    os2.usWinAscent, os2.usWinDescent = ascender, descender
+
+
 def main(argv):
     if len(argv) != 3:
         print("usage: make-clock-font.py SOURCE.ttf OUTPUT.ttf", file=sys.stderr)
@@ -46,6 +60,7 @@ def main(argv):
     for name_id, text in NAMES.items():
         names.setName(text, name_id, 3, 1, 0x409)  # Windows, Unicode BMP, English (US)
         names.setName(text, name_id, 1, 0, 0)      # Macintosh, Roman, English
+    set_line_height(font)
     font.save(output)
     return 0
 

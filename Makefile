@@ -21,16 +21,19 @@ build: configure
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Extra arguments for the application: make run ARGS="--script demo.txt"
+# The simulated device (device/runner): prepares ./device-root (or $TAPESTRA_DEVICE_ROOT) and starts
+# the catalogue service, the home screen and the app. Arguments for the app: make run ARGS="--script demo.txt"
 run: deps build
-	BUILD_DIR=$(BUILD_DIR) scripts/run-device $(ARGS)
+	$(BUILD_DIR)/device/runner/run-device $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The emitter and capture benchmarks (figures on standard output).
+# The emitter and capture benchmarks and the home screen's (every wallpaper bundle built, through
+# the host's own path); figures on standard output.
 .PHONY: bench
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench
-	$(BUILD_DIR)/bench/emitter/emitter_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench home_bench
+	$(BUILD_DIR)/bench/emitter/EmitterBench.bundle/emitter_bench
 	$(BUILD_DIR)/bench/capture/capture_bench
+	$(BUILD_DIR)/bench/home/home_bench

@@ -1,5 +1,6 @@
 // QLXAppDelegate: the update check. At start-up the delegate asks the catalogue service for an
-// update notice for this device; a notice shows as an alert whose second button opens its link.
+// update notice for this device; a notice shows as an alert whose "Done" button opens its link
+// (the second of two buttons, or the only one of a notice of kind 2).
 // A notice of kind 1 shows at most once per period of days, counted from the last notice shown;
 // any other kind at every launch.
 //
@@ -163,7 +164,9 @@ void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
 
 void QLXAppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (alertView.tag() != UpdateAlertTag) return;
-  if (buttonIndex == 1) {
+  // The link opens with the "Done" button: the second of two, or the only one (a notice of kind 2).
+  const int doneIndex = alertView.numberOfButtons() == 1 ? 0 : 1;
+  if (buttonIndex == doneIndex) {
     if (!updateUrl_.empty()) ui::Application::shared().openURL(updateUrl_);
   } else {
     alertView.dismissWithClickedButtonIndex(1, true);

@@ -1,9 +1,9 @@
 // The pictures of the Brenquil bundle (the fire sign): the fire and smoke particles, tinted by the
 // emitter's colours, and the seven front images "firesing_froreground_<n>.data": a dark wall with
 // a neon sign whose tube frames a clear window, through which the flame burning 100 points above
-// the bottom edge shows. All scrambled PNG; the front images 640 by 1136 pixels. The application's
-// fire-sign preview carries the same particles and, as "firesign_front.data", the first sign
-// without its word (the lock screen's clock stands there).
+// the bottom edge shows. All scrambled PNG; the fire 24 by 40 pixels, the smoke 64 by 64, the front
+// images 640 by 1136. The application's fire-sign preview carries the same particles and, as
+// "firesign_front.data", the first sign without its word (the lock screen's clock stands there).
 
 #include <algorithm>
 #include <cmath>
@@ -22,14 +22,74 @@ using night::kDesignWidth;
 using night::kPictureHeight;
 using night::kPictureWidth;
 
-constexpr int kFirePixels = 40;
+constexpr int kFireWidth = 24, kFireHeight = 40;
 constexpr int kSmokePixels = 64;
 
-// The fire particle: a bright soft flake, white so that the cell's colour alone tints it.
+// A smooth random wave along one axis, 0 to 1: fixed random values at whole steps, eased between.
+class Wave {
+ public:
+  explicit Wave(std::uint64_t seed) {
+    Random random(seed);
+    for (double& v : values_) v = random.uniform();
+  }
+  double operator()(double t) const {
+    const double f = std::floor(t), a = t - f;
+    const auto i = static_cast<std::size_t>(static_cast<long long>(f) & 15);
+    const double ease = a * a * (3 - 2 * a);
+    return values_[i] + (values_[(i + 1) & 15] - values_[i]) * ease;
+  }
+
+ private:
+  double values_[16];
+};
+
+double smoothstep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// One tongue of a flame: 0 to 1 inside an outline that is round at its base (v = 0) and narrows
+// to a point at its tip (v = 1), with licking edges and a leaning tip; u runs across, 0 on the
+// axis, 1 at the widest.
+double tongue(double u, double v, const Wave& left, const Wave& right, double lean) {
+  if (v <= 0 || v >= 1) return 0;
+  double half = v < 0.22 ? std::sqrt(std::max(0.0, 1 - std::pow((0.22 - v) / 0.22, 2)))  // the round base
+                         : std::pow(1 - (v - 0.22) / 0.78, 1.2);                           // the taper
+  const double d = u - lean * v * v;
+  half *= 1 + 0.8 * v * (2 * (d < 0 ? left : right)(v * 6) - 1);
+  if (half <= 0) return 0;
+  return smoothstep(0, 0.35, 1 - std::fabs(d) / half);
+}
+
+// The fire particle: a flame of three tongues, white so that the cell's colour alone tints it. A
+// tall middle tongue with a hot core low in it and two smaller licks leaning out at its sides,
+// all fading upwards into flickering tips: the rising particles add up to a flame bright at its
+// root and ragged at its top.
 void fireParticle(GraphicsContext& context, Size size) {
-  const Point c{size.width / 2, size.height / 2};
-  radialDisc(context, c, std::min(size.width, size.height) / 2,
-             {{0, Color(1, 1, 1, 1)}, {0.15, Color(1, 1, 1, 0.75)}, {0.4, Color(1, 1, 1, 0.28)}, {0.7, Color(1, 1, 1, 0.06)}, {1, Color(1, 1, 1, 0)}});
+  const Wave a(seedOf("Fire a")), b(seedOf("Fire b")), c(seedOf("Fire c")), d(seedOf("Fire d"));
+  const Wave e(seedOf("Fire e")), f(seedOf("Fire f"));
+  const double w = size.width, h = size.height;
+  auto alphaAt = [&](Point p) {
+    const double u = (p.x - w / 2) / (w / 2), v = 1 - p.y / h;  // u across (-1 to 1), v up from the base
+    const double middle = tongue(u / 0.62, (v - 0.02) / 0.96, a, b, 0.18);
+    const double leftLick = tongue((u + 0.42) / 0.34, (v - 0.08) / 0.55, c, d, -0.6);
+    const double rightLick = tongue((u - 0.4) / 0.3, (v - 0.12) / 0.5, e, f, 0.55);
+    const double shape = 1 - (1 - middle) * (1 - 0.8 * leftLick) * (1 - 0.8 * rightLick);
+    const double core = std::exp(-std::pow(u / 0.26, 2) - std::pow((v - 0.26) / 0.26, 2));
+    const double body = 0.7 * std::pow(std::max(0.0, 1 - v), 0.8);
+    return shape * std::min(1.0, body + 0.85 * core);
+  };
+  const auto target = context.pixelTarget();
+  if (!target) return;
+  context.flush();
+  const platform::AffineTransform toPoints = context.transform().inverted();
+  for (int y = 0; y < target->height; ++y) {
+    std::uint32_t* line = target->pixels + static_cast<std::ptrdiff_t>(y) * target->stride;
+    for (int x = 0; x < target->width; ++x) {
+      const auto level = static_cast<std::uint32_t>(std::lround(255 * alphaAt(toPoints.apply({x + 0.5, y + 0.5}))));
+      line[x] = level * 0x01010101u;  // premultiplied white
+    }
+  }
 }
 
 // The smoke particle: a grey puff of a few overlapping soft discs.
@@ -212,7 +272,7 @@ void signPicture(GraphicsContext& context, Size size, const Sign& sign, Random& 
 }
 
 void addParticles(Registry& registry) {
-  registry.scrambledFile("Fire.data", kFirePixels, kFirePixels, "png", fireParticle);
+  registry.scrambledFile("Fire.data", kFireWidth, kFireHeight, "png", fireParticle);
   registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
 }
 

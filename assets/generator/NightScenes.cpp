@@ -14,8 +14,8 @@ void spark(GraphicsContext& context, Size size) {
   const Point c{size.width / 2, size.height / 2};
   const double r = std::min(size.width, size.height) / 2;
   radialDisc(context, c, r,
-             {{0, Color(1, 1, 1, 1)}, {0.12, Color(1, 1, 1, 0.9)}, {0.3, Color(1, 1, 1, 0.3)},
-              {0.6, Color(1, 1, 1, 0.06)}, {1, Color(1, 1, 1, 0)}});
+             {{0, Color(1, 1, 1, 0.34)}, {0.25, Color(1, 1, 1, 0.25)}, {0.5, Color(1, 1, 1, 0.1)},
+              {0.75, Color(1, 1, 1, 0.03)}, {1, Color(1, 1, 1, 0)}});
 }
 
 void sky(GraphicsContext& context, Size size, const Sky& look, double horizon, Random& random) {

@@ -16,10 +16,13 @@ namespace assets::night {
 // The pictures are drawn on the 320 point wide screen and stored at its 640 by 1136 pixels.
 inline constexpr double kDesignWidth = 320;
 inline constexpr int kPictureWidth = 640, kPictureHeight = 1136;
-// The spark's size in pixels: the emitter draws it at 0.4 to 0.6 of that many points.
-inline constexpr int kSparkPixels = 32;
+// The spark's size in pixels: the emitter draws it at 0.4 to 0.6 of that many points (a few
+// pixels on the screen).
+inline constexpr int kSparkPixels = 12;
 
-// The spark particle: a white glow with a small hot core, clear at the rim (tinted by the emitter).
+// The spark particle: a small, soft and dim white glow, clear at the rim (tinted by the emitter).
+// A burst adds hundreds of them in one place: dim enough that they add up to a ball in the
+// rocket's colour rather than a white blob.
 void spark(GraphicsContext& context, Size size);
 
 struct Sky {

@@ -1,160 +1,212 @@
-// The emitter benchmark: simulates and draws 300 frames of 640 x 1136 pixels of (a) the fireworks
-// at a shake burst and (b) the fire at amount 4, each after a warm-up to its steady state, and
-// prints the median and worst frame times, the live particles and the megapixels blended per
-// second; the same particles are drawn through a plain QPainter path and the time of a
-// frame-sized memory copy is taken, for the ratios.
+// The emitter benchmark (Google Benchmark): whole frames of 640 x 1136 pixels of two wallpapers,
+// the fireworks at a shake burst and the fire sign at amount 4, each after a warm-up to its steady
+// state. A frame is what the screen does 60 times a second: the emitters simulate 1/60 s, the
+// frame is cleared, and the wallpaper's pictures and particles are drawn back to front.
 //
-//   emitter_bench [--frames N] [--painter-every N] [--png FOLDER]
+// Each scene is timed like for like, on one core and on all cores (OneCore.h):
+//   <scene>/emitter/cores:1, cores:all    our renderer (the emitter's rasteriser with one thread, or
+//                                         with its helper threads)
+//   <scene>/QPainter/cores:1, cores:all   the same frame by a plain QPainter (PainterPath.h): the
+//                                         same pictures, the same particles with the same tint
+// (Qt draws big pictures with threads of its own: both ways alike) and <scene>/simulate times the
+// simulation alone (part of every frame). Before timing, each scene's frame is drawn both ways from
+// the same particles and compared (FrameAgreement.h): frames that do not agree end the program
+// with an error. Each benchmark runs three times; at the end a table sets the medians side by side.
 //
-// The QPainter path is slow (seconds a frame for the fireworks): it draws every 30th frame unless
-// told otherwise (0: never). FOLDER receives the last frame of each scene as PNG.
+//   emitter_bench [--png FOLDER] [Google Benchmark's --benchmark_... options]
+//
+// FOLDER receives the two compared frames of each scene as PNG files.
+
+#include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FrameAgreement.h"
+#include "OneCore.h"
 #include "PainterPath.h"
 #include "Scenes.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/GuiApplication.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kWarmUpSeconds = 8.0;  // longer than every lifetime that shows
+constexpr int kRepetitions = 3;         // the figures are the medians
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWarmUp = 8.0;  // seconds: longer than every lifetime that shows
+// The median time a benchmark took a frame over its repetitions (milliseconds), by name, as the
+// console reporter prints them.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  // In colour on a terminal only.
+  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> milliseconds;
+};
 
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+struct Bench {
+  platform::dispatch::ManualClock& clock;
+  std::vector<bench::Scene>& scenes;
+  bench::PainterPath painter;
+  QImage painterFrame;
+  double scale;
+};
+
+QImage toQImage(const platform::Image& image) {
+  QImage result(image.pixelWidth(), image.pixelHeight(), QImage::Format_ARGB32);
+  for (int y = 0; y < result.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x) row[x] = image.pixel(x, y);
+  }
+  return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-struct Series {
-  std::vector<double> values;
-  void add(double v) { values.push_back(v); }
-  double median() const {
-    if (values.empty()) return 0;
-    std::vector<double> sorted = values;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-  double worst() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
-  double percentile95() const {
-    if (values.empty()) return 0;
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-  }
-  double sum() const {
-    double s = 0;
-    for (double v : values) s += v;
-    return s;
-  }
-};
+std::string stemOf(const std::string& name) { return name.substr(0, name.find(',')); }
 
-struct Result {
-  Series simulate, draw, frame, painter, copy, live, drawn;
-  double pixels = 0;
-};
-
-Result run(bench::Scene& scene, int frames, int painterEvery, const std::string& pngFolder) {
-  platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
-  clock.advance(kWarmUp);
-
-  platform::ImageContext image({320, 568}, 2);
-  platform::GraphicsContext& context = image.context();
-  // A drawn frame belongs to the steady state: it makes the particle pictures at their sizes.
-  for (auto& layer : scene.layers) layer->draw(context);
-  QImage painterFrame(640, 1136, QImage::Format_ARGB32_Premultiplied);
-  std::vector<std::uint32_t> copySource(640 * 1136, 0xff102030u), copyTarget(640 * 1136);
-  bench::PainterPath painterPath;
-  Result result;
-  for (int f = 0; f < frames; ++f) {
-    clock.advance(kFrame);
-    auto start = Clock::now();
-    std::size_t live = 0;
-    for (auto& layer : scene.layers) {
-      layer->advanceTo(platform::dispatch::now());
-      live += layer->particleCount();
-    }
-    const double simulated = millisecondsSince(start);
-
-    context.fillRect({0, 0, 320, 568}, platform::Color::black());
-    start = Clock::now();
-    std::size_t drawn = 0;
-    for (auto& layer : scene.layers) {
-      layer->draw(context);
-      result.pixels += static_cast<double>(layer->lastDrawStatistics().pixelsBlended);
-      drawn += layer->lastDrawStatistics().particlesDrawn;
-    }
-    const double drawing = millisecondsSince(start);
-
-    if (painterEvery > 0 && (f + 1) % painterEvery == 0) {  // the last frame among them
-      painterFrame.fill(Qt::black);
-      start = Clock::now();
-      for (auto& layer : scene.layers) painterPath.draw(*layer, painterFrame, 2);
-      result.painter.add(millisecondsSince(start));
-    }
-
-    start = Clock::now();
-    std::memcpy(copyTarget.data(), copySource.data(), copySource.size() * sizeof(std::uint32_t));
-    result.copy.add(millisecondsSince(start));
-    copySource[static_cast<std::size_t>(f)] = copyTarget[static_cast<std::size_t>(f) + 1];  // keep the copy live
-
-    result.simulate.add(simulated);
-    result.draw.add(drawing);
-    result.frame.add(simulated + drawing);
-    result.live.add(static_cast<double>(live));
-    result.drawn.add(static_cast<double>(drawn));
-  }
+// Draws the scene's present particles both ways and compares the frames.
+bool checkAgreement(Bench& b, const bench::Scene& scene, const std::string& pngFolder) {
+  scene.show(b.scenes);
+  const auto ours = ui::renderScreen();
+  b.painter.draw(scene, b.painterFrame, b.scale);
+  const QImage oursFrame = toQImage(*ours);
+  const bench::FrameAgreement agreement = bench::compareFrames(oursFrame, b.painterFrame);
+  std::uint64_t blended = 0;
+  for (const auto& layer : scene.layers) blended += layer->lastDrawStatistics().pixelsBlended;
+  std::printf("%s, %zu live particles blending %.2f megapixels: %s: %s\n", scene.name.c_str(),
+              scene.particleCount(), static_cast<double>(blended) / 1e6,
+              agreement.agrees() ? "the frames agree" : "THE FRAMES DISAGREE", agreement.describe().c_str());
   if (!pngFolder.empty()) {
-    std::string stem = scene.name.substr(0, scene.name.find(','));
-    image.image()->writePng(pngFolder + "/emitter-" + stem + ".png");
-    painterFrame.save(QString::fromStdString(pngFolder + "/painter-" + stem + ".png"));
+    const std::string stem = pngFolder + "/" + stemOf(scene.name);
+    oursFrame.save(QString::fromStdString(stem + "-emitter.png"));
+    b.painterFrame.save(QString::fromStdString(stem + "-qpainter.png"));
   }
-  return result;
+  return agreement.agrees();
 }
 
-void report(const bench::Scene& scene, const Result& r, int frames) {
-  const double megapixelsPerSecond = r.pixels / 1e6 / (r.draw.sum() / 1000.0);
-  std::printf("\n%s: %d frames of 640 x 1136\n", scene.name.c_str(), frames);
-  std::printf("  live particles          median %.0f (drawn on screen %.0f)\n", r.live.median(), r.drawn.median());
-  std::printf("  frame (simulate + draw) median %7.3f ms   worst %7.3f ms   (95%% within %.3f ms)\n", r.frame.median(),
-              r.frame.worst(), r.frame.percentile95());
-  std::printf("    simulate              median %7.3f ms   worst %7.3f ms\n", r.simulate.median(), r.simulate.worst());
-  std::printf("    draw                  median %7.3f ms   worst %7.3f ms\n", r.draw.median(), r.draw.worst());
-  std::printf("  blended                 %.1f megapixels a frame, %.0f megapixels/s\n", r.pixels / frames / 1e6,
-              megapixelsPerSecond);
-  if (!r.painter.values.empty()) {
-    std::printf("  QPainter path (draw)    median %7.3f ms   worst %7.3f ms   -> emitter draw is %.1fx faster"
-                " (%zu frames)\n", r.painter.median(), r.painter.worst(),
-                r.painter.median() / std::max(1e-9, r.draw.median()), r.painter.values.size());
+// One frame each way: the clock moves on by a frame, then the screen is drawn (the emitters advance
+// as they draw), or the emitters are advanced and the painter draws, or they are only advanced.
+void emitterFrame(Bench& b, const bench::Scene&) {
+  b.clock.advance(kFrameSeconds);
+  benchmark::DoNotOptimize(ui::renderScreen());
+}
+
+void simulateFrame(Bench& b, const bench::Scene& scene) {
+  b.clock.advance(kFrameSeconds);
+  for (const auto& layer : scene.layers) layer->advanceTo(platform::dispatch::now());
+}
+
+void painterFrame(Bench& b, const bench::Scene& scene) {
+  simulateFrame(b, scene);
+  b.painter.draw(scene, b.painterFrame, b.scale);
+}
+
+void registerScene(Bench& b, std::size_t index) {
+  const std::string stem = stemOf(b.scenes[index].name);
+  // Runs `frame` once an iteration, on one core (with the rasteriser on one thread) or on all.
+  auto timed = [&b, index](benchmark::State& state, bool oneCore, void (*frame)(Bench&, const bench::Scene&)) {
+    const bench::Scene& scene = b.scenes[index];
+    scene.show(b.scenes);
+    // Untimed: the emitters catch up with the time the other benchmarks took.
+    for (const auto& layer : scene.layers) layer->advanceTo(platform::dispatch::now());
+    std::optional<bench::OneCore> pinned;
+    if (oneCore) pinned.emplace();
+    ui::EmitterLayer::setDrawingThreadLimit(oneCore ? 1 : 0);
+    for (auto _ : state) frame(b, scene);
+    ui::EmitterLayer::setDrawingThreadLimit(0);
+    state.counters["particles"] = static_cast<double>(scene.particleCount());
+  };
+  const struct {
+    const char* name;
+    bool oneCore;
+    void (*frame)(Bench&, const bench::Scene&);
+  } runs[] = {{"/simulate", true, simulateFrame},      {"/emitter/cores:1", true, emitterFrame},
+              {"/emitter/cores:all", false, emitterFrame}, {"/QPainter/cores:1", true, painterFrame},
+              {"/QPainter/cores:all", false, painterFrame}};
+  for (const auto& run : runs) {
+    benchmark::RegisterBenchmark((stem + run.name).c_str(), timed, run.oneCore, run.frame)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
   }
-  std::printf("  frame-sized memcpy      median %7.3f ms                   -> emitter frame = %.1f copies\n",
-              r.copy.median(), r.frame.median() / std::max(1e-9, r.copy.median()));
-  std::printf("  target 16.7 ms median:  %s\n", r.frame.median() <= 16.7 ? "met" : "MISSED");
+}
+
+void printTable(const Bench& b, const std::map<std::string, double>& ms) {
+  std::printf("\nWhole frames of 640 x 1136 pixels, like for like (simulate 1/60 s, clear, pictures, particles),\n"
+              "milliseconds a frame:\n");
+  std::printf("%-10s %-10s %12s %12s %10s %12s\n", "scene", "", "QPainter", "emitter", "faster", "of it simulate");
+  for (const bench::Scene& scene : b.scenes) {
+    const std::string stem = stemOf(scene.name);
+    const auto at = [&](const std::string& suffix) {
+      const auto it = ms.find(stem + suffix);
+      return it == ms.end() ? 0.0 : it->second;
+    };
+    for (const char* cores : {"cores:1", "cores:all"}) {
+      const double painter = at(std::string("/QPainter/") + cores), ours = at(std::string("/emitter/") + cores);
+      if (painter <= 0 || ours <= 0) continue;  // not run (--benchmark_filter)
+      std::printf("%-10s %-10s %12.2f %12.2f %9.1fx %12.2f\n", stem.c_str(),
+                  std::string(cores) == "cores:1" ? "one core" : "all cores", painter, ours, painter / ours,
+                  at("/simulate"));
+    }
+  }
+  std::printf("(all cores: %u; the emitter's rasteriser uses up to 8 threads, one on one core. Frames agree\n"
+              "within: %s.)\n",
+              std::thread::hardware_concurrency(), bench::FrameAgreement::tolerance().c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 300, painterEvery = 30;
+  benchmark::Initialize(&argc, argv);
   std::string pngFolder;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--painter-every") == 0) painterEvery = std::max(0, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--png") == 0) pngFolder = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
+      pngFolder = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: emitter_bench [--png FOLDER] [--benchmark_... options]\n");
+      return 2;
+    }
   }
-  platform::dispatch::ManualClock clock;
-  bench::Scene scenes[] = {bench::fireworksAtShakeBurst(), bench::fireAtAmountFour()};
-  for (bench::Scene& scene : scenes) {
-    const Result result = run(scene, frames, painterEvery, pngFolder);
-    report(scene, result, frames);
+  platform::gui::ensureApplication();
+  platform::dispatch::ManualClock clock;  // before the scenes: the emitters' time starts at their creation
+  std::vector<bench::Scene> scenes = {bench::fireworksAtShakeBurst(), bench::fireAtAmountFour()};
+  const double scale = ui::Screen::main().scale();
+  const platform::Rect screen = ui::Screen::main().bounds();
+  Bench b{clock, scenes, {}, QImage(static_cast<int>(screen.width() * scale), static_cast<int>(screen.height() * scale),
+                                    QImage::Format_ARGB32_Premultiplied), scale};
+
+  clock.advance(kWarmUpSeconds);
+  std::printf("Frames compared, the emitter's against QPainter's (tolerance: %s):\n",
+              bench::FrameAgreement::tolerance().c_str());
+  bool agree = true;
+  for (const bench::Scene& scene : scenes) agree = checkAgreement(b, scene, pngFolder) && agree;
+  if (!agree) {
+    std::fprintf(stderr, "emitter_bench: the emitter's frames and the plain painter's disagree: no figures\n");
+    return 1;
   }
+  std::printf("\n");
+
+  for (std::size_t i = 0; i < scenes.size(); ++i) registerScene(b, i);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printTable(b, reporter.milliseconds);
+  benchmark::Shutdown();
   return 0;
 }

@@ -1,58 +1,61 @@
 #include "Scenes.h"
 
-#include "wallpapers/Brenquil/FireSignRecipe.h"
-#include "wallpapers/Fireworks/FireworkRecipe.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include "platform/ui/Screen.h"
+#include "wallpapers/Brenquil/FireSignView.h"
+#include "wallpapers/Fireworks/FireworkView.h"
 
 namespace bench {
 
 namespace {
 
-using platform::Color;
-using ui::EmitterLayer;
+constexpr float kShakeBurstRate = 8.0f;
+constexpr float kTopTouchAmount = 4.0f;
 
-constexpr double kWidth = 320, kHeight = 568;
-
-// A soft round picture: alpha falls from the centre to the rim as (1 - r)^power; `grain` adds a
-// fixed mottling (for smoke).
-std::shared_ptr<platform::Image> glow(int size, double power, std::uint32_t rgb, double grain = 0) {
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-  std::uint32_t noise = 12345;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1;
-      noise = noise * 1664525u + 1013904223u;
-      const double mottle = 1 - grain * static_cast<double>(noise >> 24) / 255.0;
-      const double a = std::pow(std::max(0.0, 1 - std::hypot(dx, dy)), power) * mottle;
-      argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint32_t>(std::lround(a * 255)) << 24 | (rgb & 0xffffff);
-    }
-  }
-  return platform::Image::fromArgb(size, size, argb);
+std::shared_ptr<ui::Window> hiddenWindowWith(const std::shared_ptr<ui::View>& view) {
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window->addSubview(view);
+  window->setHidden(true);
+  return window;
 }
+
+// A picture step for an image view's picture in its frame (the view lies at the screen's origin).
+PictureStep pictureOf(const ui::ImageView& view) { return PictureStep{view.image(), view.frame()}; }
 
 }  // namespace
 
+void Scene::show(const std::vector<Scene>& all) const {
+  for (const Scene& other : all) {
+    if (other.window != window) other.window->setHidden(true);
+  }
+  window->makeKeyAndVisible();
+}
+
+std::size_t Scene::particleCount() const {
+  std::size_t count = 0;
+  for (const auto& layer : layers) count += layer->particleCount();
+  return count;
+}
+
 Scene fireworksAtShakeBurst() {
-  const auto cells = FireworkRecipe::makeCells(glow(32, 1.5, 0xffffff), FireworkRecipe::kPluginRocketColorRange);
-  auto layer = FireworkRecipe::makeEmitterLayer(cells, 8.0f);
-  layer->setEmitterPosition({kWidth / 2, kHeight});
-  return Scene{"fireworks, shake burst (birth rate 8)", {layer}};
+  auto view = std::make_shared<FireworkView>(ui::Screen::main().bounds(), FireworkView::kHalvenorImagePrefix);
+  view->setWallpaperGround(1);
+  view->layoutIfNeeded();  // the emitter to the bottom centre
+  view->setShakeEffect(kShakeBurstRate);
+  Scene scene{"fireworks, shake burst", hiddenWindowWith(view), view, platform::Color::black(), {}, {}};
+  scene.steps = {pictureOf(*view->backgroundView()), EmitterStep{view->emitterLayer()},
+                 pictureOf(*view->foregroundView())};
+  scene.layers = {view->emitterLayer()};
+  return scene;
 }
 
 Scene fireAtAmountFour() {
-  const Color red = FireSignRecipe::colorForShakeCount(0);
-  auto fireLayer = EmitterLayer::layer();
-  auto smokeLayer = EmitterLayer::layer();
-  FireSignRecipe::setUpFireEmitter(*fireLayer, kWidth, kHeight);
-  FireSignRecipe::setUpSmokeEmitter(*smokeLayer, kWidth, kHeight);
-  fireLayer->setEmitterCells({FireSignRecipe::makeFireCell(glow(32, 2.0, 0xffffff), red)});
-  smokeLayer->setEmitterCells({FireSignRecipe::makeSmokeCell(glow(64, 1.2, 0xd0d0d0, 0.5), red)});
-  FireSignRecipe::applyFireAmount(*fireLayer, *smokeLayer, 4.0f, 0);
-  return Scene{"fire, amount 4", {smokeLayer, fireLayer}};
+  auto view = std::make_shared<FireSignView>(ui::Screen::main().bounds());
+  view->setWallpaperGround(1);
+  view->setFireAmount(kTopTouchAmount);
+  Scene scene{"fire sign, amount 4", hiddenWindowWith(view), view, platform::Color::black(), {}, {}};
+  scene.steps = {EmitterStep{view->smokeEmitter()}, EmitterStep{view->fireEmitter()}, pictureOf(*view->imageFront())};
+  scene.layers = {view->smokeEmitter(), view->fireEmitter()};
+  return scene;
 }
 
 }  // namespace bench

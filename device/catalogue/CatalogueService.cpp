@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +96,7 @@ struct CatalogueService::Impl {
   }
 
   int port = -1;
+  int bindError = 0;  // errno of the last failed bind
 };
 
 CatalogueService::CatalogueService(Options options) : impl_(std::make_unique<Impl>()) {
@@ -99,6 +104,13 @@ CatalogueService::CatalogueService(Options options) : impl_(std::make_unique<Imp
   Impl* impl = impl_.get();
   // One request per connection: a client's idle connection never holds up stop().
   impl->server.set_keep_alive_max_count(1);
+  // SO_REUSEADDR alone (a restarted service gets its port back at once). cpp-httplib would also set
+  // SO_REUSEPORT, with which a second service on a port already taken starts and the two answer
+  // in turn; without it that second service fails to bind.
+  impl->server.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   impl->server.Get("/Kelto/updateTapestra.php",
                    [impl](const httplib::Request& q, httplib::Response& r) { impl->notice(q, r); });
   impl->server.Get("/Kelto/package.php",
@@ -120,10 +132,15 @@ int CatalogueService::bind() {
   const int wanted = impl_->options.port;
   const bool bound = wanted == 0 ? (port_ = impl_->server.bind_to_any_port(Host)) > 0
                                  : impl_->server.bind_to_port(Host, wanted) && (port_ = wanted) > 0;
-  if (!bound) port_ = -1;
+  if (!bound) {
+    port_ = -1;
+    impl_->bindError = errno;
+  }
   impl_->port = port_;
   return port_;
 }
+
+std::string CatalogueService::bindError() const { return std::strerror(impl_->bindError); }
 
 void CatalogueService::run() {
   if (bind() > 0) impl_->server.listen_after_bind();

@@ -34,8 +34,10 @@ class CatalogueService {
   CatalogueService(const CatalogueService&) = delete;
   CatalogueService& operator=(const CatalogueService&) = delete;
 
-  // Binds 127.0.0.1 at the port of the options (0: a free one). The port, or -1 on failure.
+  // Binds 127.0.0.1 at the port of the options (0: a free one). The port, or -1 on failure (a
+  // port already taken, by another catalogue service too, fails; bindError() says why).
   int bind();
+  std::string bindError() const;
   // Serves on the calling thread until stop().
   void run();
   // Binds and serves on a thread of its own; the port, or -1.

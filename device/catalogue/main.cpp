@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "device/catalogue/CatalogueService.h"
@@ -58,7 +57,8 @@ int main(int argc, char** argv) {
   catalogue::CatalogueService service(options);
   const int port = service.bind();
   if (port <= 0) {
-    std::fprintf(stderr, "catalogue-service: cannot listen on 127.0.0.1:%d: %s\n", options.port, std::strerror(errno));
+    std::fprintf(stderr, "catalogue-service: cannot listen on 127.0.0.1:%d: %s\n", options.port,
+                 service.bindError().c_str());
     return 1;
   }
   service.setRequestLogger([](const std::string& line) {

@@ -1,28 +1,15 @@
 #include "engine/MFLog/MFLog.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "engine/MFLog/MFLoggerImpl.h"
+#include "platform/foundation/Log.h"
 
 namespace {
 
-std::string formatMessage(const char* format, va_list args) {
-  char stack[512];
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(stack, sizeof stack, format, copy);
-  va_end(copy);
-  if (needed < 0) return {};
-  if (static_cast<std::size_t>(needed) < sizeof stack) return std::string(stack, static_cast<std::size_t>(needed));
-  std::string message(static_cast<std::size_t>(needed), '\0');
-  std::vsnprintf(message.data(), message.size() + 1, format, args);
-  return message;
-}
-
 void logAtLevel(std::uint64_t level, const char* format, va_list args) {
-  const std::string message = formatMessage(format, args);
+  const std::string message = platform::vformat(format, args);
   MFLoggerImpl::sharedInstance().writeMessage(message, level);
 }
 

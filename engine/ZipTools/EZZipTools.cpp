@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <set>
+#include <string>
 
 #include "engine/ZipTools/ZipFileFunctions.h"
 #include "engine/ZipTools/ZipOutputFolder.h"
@@ -131,13 +133,14 @@ tm_zip zipDate(std::time_t time) {
 }
 
 // Reads a regular file whole; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::time_t* modified) {
+bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::time_t* modified, mode_t* mode) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   struct stat status {};
   bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (ok) {
     *modified = status.st_mtime;
+    *mode = status.st_mode;
     bytes->clear();
     bytes->reserve(static_cast<std::size_t>(status.st_size));
     unsigned char buffer[1 << 16];
@@ -153,13 +156,36 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, s
   return ok;
 }
 
+// The external attributes of a file entry made on Unix: type and mode in the high 16 bits. A file
+// is 0644, an executable (any execute bit set) 0755, whatever the source's own mode, so that every
+// unzip tool gives readable files.
+uLong unixFileAttributes(mode_t mode) {
+  const mode_t permissions = (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 ? 0755 : 0644;
+  return static_cast<uLong>(S_IFREG | permissions) << 16;
+}
+
+// A folder entry ("a/b/"): no data, no encryption (there is nothing to hide), mode 0755, and the
+// MS-DOS folder bit for tools that read only that.
+bool addFolder(zipFile archive, const std::string& name, std::time_t modified) {
+  constexpr uLong kDosFolder = 0x10;
+  zip_fileinfo info{};
+  info.tmz_date = zipDate(modified);
+  info.external_fa = static_cast<uLong>(S_IFDIR | 0755) << 16 | kDosFolder;
+  if (zipOpenNewFileInZip3_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
+                              DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK)
+    return false;
+  return zipCloseFileInZip(archive) == ZIP_OK;
+}
+
 bool addFile(zipFile archive, const std::string& path, const std::string& name, const char* password) {
   std::vector<unsigned char> bytes;
   std::time_t modified = 0;
-  if (!readWholeFile(path, &bytes, &modified)) return false;
+  mode_t mode = 0;
+  if (!readWholeFile(path, &bytes, &modified, &mode)) return false;
 
   zip_fileinfo info{};
   info.tmz_date = zipDate(modified);
+  info.external_fa = unixFileAttributes(mode);
   // Traditional encryption checks its header against the high byte of the data's CRC-32.
   const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size());
   const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;
@@ -233,8 +259,17 @@ bool EZZipTools::createZipFilePasswordToZipEntries(const std::string& zipPath,
   zipClearFlags(archive, ZIP_WRITE_DATA_DESCRIPTOR);
   zipSetFlags(archive, ZIP_ENCODING_UTF8);
   bool added = true;
+  std::set<std::string> folders;  // written so far
   for (const ZipEntry& entry : entries) {
-    added = addFile(archive, entry.path, entry.name, passwordOrNull(password));
+    // Each folder of the name gets an entry of its own, dated as the first file in it.
+    struct stat status {};
+    const std::time_t modified = stat(entry.path.c_str(), &status) == 0 ? status.st_mtime : 0;
+    for (std::size_t slash = entry.name.find('/'); added && slash != std::string::npos;
+         slash = entry.name.find('/', slash + 1)) {
+      std::string folder = entry.name.substr(0, slash + 1);
+      if (folders.insert(folder).second) added = addFolder(archive, folder, modified);
+    }
+    if (added) added = addFile(archive, entry.path, entry.name, passwordOrNull(password));
     if (!added) break;
   }
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;

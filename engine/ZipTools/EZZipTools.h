@@ -26,8 +26,8 @@ class EZZipTools {
                                             const std::optional<std::string>& target);
 
   // Builds a new archive holding each file under its last path component, deflated at zlib's
-  // default level, stamped with the file's modification date and encrypted with the password
-  // when one is given. The first failure ends the build (the archive keeps what was added).
+  // default level, stamped with the file's modification date, marked 0644 (0755 when the file is
+  // executable) and encrypted with the password when one is given. The first failure ends the build (the archive keeps what was added).
   static bool createZipFilePasswordToZipFilesArr(const std::string& zipPath,
                                                  const std::optional<std::string>& password,
                                                  const std::vector<std::string>& files);
@@ -39,7 +39,8 @@ class EZZipTools {
     std::string path;
     std::string name;
   };
-  // The same with the entries' names given (a bundle packed under its folder's name).
+  // The same with the entries' names given (a bundle packed under its folder's name). Each folder
+  // of the names gets an entry of its own (mode 0755) before the first file in it.
   static bool createZipFilePasswordToZipEntries(const std::string& zipPath,
                                                 const std::optional<std::string>& password,
                                                 const std::vector<ZipEntry>& entries);

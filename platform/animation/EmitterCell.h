@@ -1,7 +1,9 @@
 #pragma once
 // An emitter cell: the recipe of one kind of particle, as Core Animation's emitter cell has it.
 // A cell belongs to an emitter layer's `emitterCells` (or to another cell's, as a sub-cell: every
-// live particle of the parent cell is then an emitter of the sub-cell, at its current position).
+// live particle of the parent cell is then an emitter of the sub-cell, at its current position,
+// with the emission angles counted from the direction the parent flies in: a longitude of 0 sends
+// the sub-cell's particles straight ahead).
 //
 // Meaning of the properties (times in seconds, distances in points, angles in radians; a "range"
 // gives a uniform random spread of plus or minus that much around the value):
@@ -11,12 +13,14 @@
 //   against the emission direction.
 // - xAcceleration, yAcceleration, zAcceleration: constant acceleration, points per second squared
 //   (y grows downward in the layer, so a positive yAcceleration pulls down).
-// - emissionLongitude: direction in the x-y plane, from the x axis towards y; emissionLatitude:
-//   angle out of that plane towards z; emissionRange: the full opening angle of the cone around
-//   that direction in which particles are sent (2π and more: every direction).
+// - emissionLongitude: direction in the x-y plane, from the x axis (a sub-cell: from its parent's
+//   heading) towards y; emissionLatitude: angle out of that plane towards z; emissionRange: the
+//   full opening angle of the cone around that direction in which particles are sent, uniformly
+//   over the cone (2π and more: every direction in space, so that a burst seen flat is a ball).
 // - scale, scaleRange, scaleSpeed: size factor of the contents (times the layer's scale), and its
 //   change per second. A particle's size in points is its contents' pixel size times the scale,
-//   divided by contentsScale (as Core Animation draws an image without a scale of its own).
+//   divided by contentsScale (as Core Animation draws an image without a scale of its own). A
+//   sub-cell's particles start with their scale multiplied by the emitting parent's at that moment.
 // - spin, spinRange: rotation speed, radians per second (times the layer's spin).
 // - color with redRange...alphaRange and redSpeed...alphaSpeed: the particle's colour, which
 //   multiplies the contents; each component varies by its range at birth and changes by its speed

@@ -6,18 +6,10 @@
 #include "platform/animation/EmitterRasterizer.h"
 #include "platform/animation/EmitterSimulation.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/DisplayState.h"
 
 namespace ui {
 
 namespace {
-
-template <typename T>
-void assign(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  markNeedsDisplay();
-}
 
 // The next full-stop-separated component of `path`, removed from it.
 std::string_view takeComponent(std::string_view& path) {
@@ -58,19 +50,19 @@ EmitterLayer::EmitterLayer()
 
 EmitterLayer::~EmitterLayer() = default;
 
-void EmitterLayer::setEmitterPosition(Point position) { assign(emitterPosition_, position); }
-void EmitterLayer::setEmitterZPosition(double z) { assign(emitterZPosition_, z); }
-void EmitterLayer::setEmitterSize(Size size) { assign(emitterSize_, size); }
-void EmitterLayer::setEmitterDepth(double depth) { assign(emitterDepth_, depth); }
-void EmitterLayer::setEmitterShape(EmitterShape shape) { assign(emitterShape_, shape); }
-void EmitterLayer::setEmitterMode(EmitterMode mode) { assign(emitterMode_, mode); }
-void EmitterLayer::setRenderMode(EmitterRenderMode mode) { assign(renderMode_, mode); }
-void EmitterLayer::setPreservesDepth(bool preserves) { assign(preservesDepth_, preserves); }
-void EmitterLayer::setBirthRate(float rate) { assign(birthRate_, rate); }
-void EmitterLayer::setLifetime(float factor) { assign(lifetime_, factor); }
-void EmitterLayer::setVelocity(float factor) { assign(velocity_, factor); }
-void EmitterLayer::setScale(float factor) { assign(scale_, factor); }
-void EmitterLayer::setSpin(float factor) { assign(spin_, factor); }
+void EmitterLayer::setEmitterPosition(Point position) { setDrawnValue(emitterPosition_, position); }
+void EmitterLayer::setEmitterZPosition(double z) { setDrawnValue(emitterZPosition_, z); }
+void EmitterLayer::setEmitterSize(Size size) { setDrawnValue(emitterSize_, size); }
+void EmitterLayer::setEmitterDepth(double depth) { setDrawnValue(emitterDepth_, depth); }
+void EmitterLayer::setEmitterShape(EmitterShape shape) { setDrawnValue(emitterShape_, shape); }
+void EmitterLayer::setEmitterMode(EmitterMode mode) { setDrawnValue(emitterMode_, mode); }
+void EmitterLayer::setRenderMode(EmitterRenderMode mode) { setDrawnValue(renderMode_, mode); }
+void EmitterLayer::setPreservesDepth(bool preserves) { setDrawnValue(preservesDepth_, preserves); }
+void EmitterLayer::setBirthRate(float rate) { setDrawnValue(birthRate_, rate); }
+void EmitterLayer::setLifetime(float factor) { setDrawnValue(lifetime_, factor); }
+void EmitterLayer::setVelocity(float factor) { setDrawnValue(velocity_, factor); }
+void EmitterLayer::setScale(float factor) { setDrawnValue(scale_, factor); }
+void EmitterLayer::setSpin(float factor) { setDrawnValue(spin_, factor); }
 
 void EmitterLayer::setSeed(unsigned seed) {
   seed_ = seed;
@@ -79,7 +71,7 @@ void EmitterLayer::setSeed(unsigned seed) {
 
 void EmitterLayer::setEmitterCells(std::vector<std::shared_ptr<EmitterCell>> cells) {
   emitterCells_ = std::move(cells);
-  markNeedsDisplay();
+  setNeedsDisplay();
 }
 
 bool EmitterLayer::setValueForKeyPath(std::string_view keyPath, const platform::Value& value) {
@@ -87,7 +79,7 @@ bool EmitterLayer::setValueForKeyPath(std::string_view keyPath, const platform::
   if (keyPath.starts_with("emitterCells.")) {
     const std::shared_ptr<EmitterCell> cell = resolveCell(emitterCells_, rest);
     if (cell && cell->setValueForKey(rest, value)) {
-      markNeedsDisplay();
+      setNeedsDisplay();
       return true;
     }
     return Layer::setValueForKeyPath(keyPath, value);  // logs the unknown path

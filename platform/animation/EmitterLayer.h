@@ -132,6 +132,11 @@ class EmitterLayer : public Layer {
   // Upper bound of live particles; births beyond it are skipped.
   static constexpr std::size_t kMaxParticles = 400000;
 
+  // How many threads may blend the particles of one draw: 0 (the default) for as many as the
+  // machine has cores, at most 8; 1 for the drawing thread alone. For the whole process; meant
+  // for measurements.
+  static void setDrawingThreadLimit(unsigned threads);
+
   struct Simulation;
   struct Rasterizer;
 

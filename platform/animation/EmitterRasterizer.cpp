@@ -17,6 +17,9 @@ namespace {
 
 // Frames with fewer pixels to blend than this are drawn by the calling thread alone.
 constexpr std::uint64_t kParallelPixels = 120000;
+constexpr int kMostDrawingThreads = 8;
+
+std::atomic<unsigned> drawingThreadLimitSetting{0};  // 0: the machine's cores
 
 std::uint16_t tintChannel(double value) {
   return static_cast<std::uint16_t>(std::clamp(std::lround(value * 256.0), 0L, 256L));
@@ -271,7 +274,9 @@ std::uint64_t EmitterLayer::Rasterizer::blendRows(const Target& target, bool add
 
 std::uint64_t EmitterLayer::Rasterizer::blendBands(const Target& target, bool additive, int top) {
   const int bands = static_cast<int>(bandStart_.size()) - 1;
-  const int threads = std::min({bands, 8, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
+  const unsigned limit = drawingThreadLimitSetting.load(std::memory_order_relaxed);
+  const int threads = std::min({bands, kMostDrawingThreads,
+                                static_cast<int>(limit > 0 ? limit : std::max(1u, std::thread::hardware_concurrency()))});
   if (estimatedPixels_ < kParallelPixels || threads < 2) {
     std::uint64_t blended = 0;
     for (int b = 0; b < bands; ++b) blended += blendBand(target, additive, b, top);
@@ -303,6 +308,10 @@ std::uint64_t EmitterLayer::Rasterizer::blendBands(const Target& target, bool ad
   job->work();
   for (int active = job->active.load(); active != 0; active = job->active.load()) job->active.wait(active);
   return job->blended.load();
+}
+
+void EmitterLayer::setDrawingThreadLimit(unsigned threads) {
+  drawingThreadLimitSetting.store(threads, std::memory_order_relaxed);
 }
 
 SpritePyramid* EmitterLayer::Rasterizer::pyramidFor(const std::shared_ptr<platform::Image>& image) {

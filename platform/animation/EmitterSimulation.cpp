@@ -28,6 +28,22 @@ void cross(const float a[3], const float b[3], float out[3]) {
   }
 }
 
+// Turns a direction given against the x axis (longitude from x towards y, latitude towards z) so
+// that the x axis becomes the parent's heading: a sub-cell's emission angles count from the
+// direction its parent flies in.
+void turnToHeading(float dir[3], const EmitterLayer::Simulation::Birth& birth) {
+  const float forward[3] = {birth.dx, birth.dy, birth.dz};
+  const float zAxis[3] = {0, 0, 1}, yAxis[3] = {0, 1, 0};
+  float side[3], up[3];
+  cross(zAxis, forward, side);  // the heading turned a quarter towards y, in the x-y plane
+  if (side[0] == 0 && side[1] == 0 && side[2] == 0) std::copy(yAxis, yAxis + 3, side);  // flying along z
+  cross(forward, side, up);
+  const float turned[3] = {dir[0] * forward[0] + dir[1] * side[0] + dir[2] * up[0],
+                           dir[0] * forward[1] + dir[1] * side[1] + dir[2] * up[1],
+                           dir[0] * forward[2] + dir[1] * side[2] + dir[2] * up[2]};
+  std::copy(turned, turned + 3, dir);
+}
+
 }  // namespace
 
 void EmitterLayer::Simulation::Particles::resize(std::size_t count, int slotCount) {
@@ -232,8 +248,15 @@ void EmitterLayer::Simulation::step(const EmitterLayer& layer) {
     p.age[i] = newAge;
 
     // Sub-cells: each live particle emits over the part of this step inside its lifetime and the
-    // sub-cell's window, both counted from its birth.
-    for (int child : nodes[p.node[i]].children) {
+    // sub-cell's window, both counted from its birth, from where it is now and relative to the
+    // direction it flies in.
+    const auto& children = nodes[p.node[i]].children;
+    float heading[3] = {0, 0, 0};
+    if (!children.empty()) {
+      const float speed = std::sqrt(p.vx[i] * p.vx[i] + p.vy[i] * p.vy[i] + p.vz[i] * p.vz[i]);
+      if (speed > 0) heading[0] = p.vx[i] / speed, heading[1] = p.vy[i] / speed, heading[2] = p.vz[i] / speed;
+    }
+    for (int child : children) {
       const CellStep& sub = cellSteps[static_cast<std::size_t>(child)];
       if (!sub.emits) continue;
       const double from = std::max<double>(age, sub.begin);
@@ -244,9 +267,10 @@ void EmitterLayer::Simulation::step(const EmitterLayer& layer) {
       const auto due = static_cast<int>(owed);
       owed -= static_cast<float>(due);
       if (births.size() + static_cast<std::size_t>(due) > kMaxParticles) continue;
-      for (int k = 0; k < due; ++k) {
-        births.push_back(Birth{child, true, p.x[i], p.y[i], p.z[i], p.r[i], p.g[i], p.b[i], p.a[i]});
-      }
+      Birth birth{child, true, p.x[i], p.y[i], p.z[i], p.r[i], p.g[i], p.b[i], p.a[i]};
+      birth.scale = p.scale[i];
+      birth.dx = heading[0], birth.dy = heading[1], birth.dz = heading[2];
+      births.insert(births.end(), static_cast<std::size_t>(due), birth);
     }
 
     keep[i] = newAge < life;  // the dead are dropped
@@ -306,8 +330,9 @@ bool EmitterLayer::Simulation::spawn(const EmitterLayer& layer, const Birth& bir
   const float cp = std::cos(phi), sp = std::sin(phi);
   float dir[3];
   for (int k = 0; k < 3; ++k) dir[k] = c.axis[k] * cosT + sinT * (cp * c.side[k] + sp * c.up[k]);
+  if (birth.dx != 0 || birth.dy != 0 || birth.dz != 0) turnToHeading(dir, birth);
   const float speed = c.velocity + c.velocityRange * rnd.signedUnit();
-  const float scale = c.scale + c.scaleRange * rnd.signedUnit();
+  const float scale = (c.scale + c.scaleRange * rnd.signedUnit()) * birth.scale;
   const float spin = c.spin + c.spinRange * rnd.signedUnit();
   float color[4];
   const float parent[4] = {birth.r, birth.g, birth.b, birth.a};

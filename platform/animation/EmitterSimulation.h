@@ -52,12 +52,15 @@ struct EmitterLayer::Simulation {
     void compact(const std::vector<std::uint8_t>& keep, std::size_t from, int slotCount);
   };
 
-  // A particle to be born at the end of a step.
+  // A particle to be born at the end of a step. A sub-cell's particle takes its emitting parent's
+  // place, colour, scale and direction of flight (a zero direction: the parent stands still).
   struct Birth {
     int node = 0;
     bool fromParent = false;
     float x = 0, y = 0, z = 0;
     float r = 1, g = 1, b = 1, a = 1;
+    float scale = 1;
+    float dx = 0, dy = 0, dz = 0;
   };
 
   explicit Simulation(double startTime);

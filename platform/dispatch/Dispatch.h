@@ -4,13 +4,16 @@
 // One main run loop per process runs the main queue's tasks and the timers made with `after`, on
 // the thread that runs it (the main thread). Global queues run tasks concurrently on a pool of
 // threads; serial queues run their tasks one at a time, in order, on pool threads; operation
-// queues add a limit on concurrency, waiting and cancelling.
+// queues add a limit on concurrency, waiting and cancelling. Nothing a task throws leaves its
+// queue: it is logged ("dispatch: a task on "<queue>" threw: <what>") and the queue goes on (only
+// `sync` hands its task's exception to its caller).
 //
 // Time comes from a clock. The real clock is the steady clock; in tests a ManualClock replaces it:
 // nothing runs by itself on the main queue any more, and `advance(seconds)` runs exactly what falls
 // due, timers in time order (equal times in the order they were made), each main-queue task queued
 // meanwhile before the next timer fires.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,8 +36,9 @@ class Queue {
  public:
   virtual ~Queue() = default;
   virtual void async(Task task) = 0;
-  // Runs the task and returns when it has run. Calling sync on the queue the caller is running on
-  // runs the task at once (instead of dead-locking).
+  // Runs the task and returns when it has run, passing on what it threw. Calling sync on the queue
+  // the caller is running on runs the task at once (instead of dead-locking). Should the queue drop
+  // the task unrun (the main queue's tasks go when a manual clock ends), sync logs it and returns.
   virtual void sync(Task task);
   virtual std::string_view label() const = 0;
   // Whether the calling thread is running a task of this queue now.
@@ -53,20 +57,39 @@ QueuePtr createSerialQueue(std::string label);
 bool isMainThread();
 
 // A timer: runs the task on the queue once `seconds` have passed on the clock. The timer itself
-// lives on the main run loop; on another queue the task is handed to it when due.
+// lives on the main run loop; on another queue the task is handed to it when due. A handle does
+// not stop its timer when it goes (see OwnedTimer).
 class TimerHandle {
  public:
   TimerHandle() = default;
-  explicit TimerHandle(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
-  // Stops the timer if it has not fired yet.
+  explicit TimerHandle(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
+  // Stops the timer if its task has not started: a waiting timer is removed, and the task of a
+  // timer on another queue that is due but still waits in that queue is skipped.
   void cancel();
   bool valid() const { return cancelled_ != nullptr; }
 
  private:
-  std::shared_ptr<bool> cancelled_;
+  std::shared_ptr<std::atomic<bool>> cancelled_;
 };
 TimerHandle after(double seconds, QueuePtr queue, Task task);
 inline TimerHandle after(double seconds, Task task) { return after(seconds, mainQueue(), std::move(task)); }
+
+// A main-queue timer that belongs to its object: starting it again replaces the waiting one, and
+// it stops when stopped or destroyed, so a late fire never reaches an object that has gone. Its
+// owner keeps it as a member and, when a step calls out, pins itself while it runs.
+class OwnedTimer {
+ public:
+  OwnedTimer() = default;
+  ~OwnedTimer() { stop(); }
+  OwnedTimer(const OwnedTimer&) = delete;
+  OwnedTimer& operator=(const OwnedTimer&) = delete;
+
+  void start(double seconds, Task task);
+  void stop();
+
+ private:
+  TimerHandle handle_;
+};
 
 // The main run loop.
 class RunLoop {
@@ -115,7 +138,9 @@ class ManualClock {
 class OperationQueue {
  public:
   explicit OperationQueue(std::string name = {});
-  ~OperationQueue();  // waits for running operations; queued ones are dropped
+  // Waits for running operations; queued ones are dropped. Destroyed from inside one of its own
+  // operations, it waits for the others and lets that one finish after it.
+  ~OperationQueue();
   OperationQueue(const OperationQueue&) = delete;
   OperationQueue& operator=(const OperationQueue&) = delete;
 

@@ -15,7 +15,7 @@ class GlobalQueue final : public Queue {
   void async(Task task) override {
     detail::ThreadPool::shared().submit(priority_, [this, task = std::move(task)] {
       detail::TaskScope scope(this, label_);
-      task();
+      detail::runGuarded(task);
     });
   }
 

@@ -1,7 +1,6 @@
 #include "platform/dispatch/MainLoop.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include "platform/dispatch/Clock.h"
@@ -31,7 +30,7 @@ void MainLoop::post(Task task) {
 }
 
 void MainLoop::addTimer(std::int64_t delayNanos, QueuePtr queue, Task task,
-                        std::shared_ptr<bool> cancelled) {
+                        std::shared_ptr<std::atomic<bool>> cancelled) {
   {
     std::lock_guard lock(mutex_);
     TimerKey key{nowNanos() + delayNanos, nextTimerNumber_++};
@@ -41,12 +40,11 @@ void MainLoop::addTimer(std::int64_t delayNanos, QueuePtr queue, Task task,
   wake();
 }
 
-void MainLoop::cancelTimer(const bool* cancelled) {
+void MainLoop::cancelTimer(const std::atomic<bool>* cancelled) {
   Timer removed;  // destroyed after the lock is released: its task may hold anything
   std::lock_guard lock(mutex_);
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
     if (it->second.cancelled.get() != cancelled) continue;
-    *it->second.cancelled = true;
     removed = std::move(it->second);
     timers_.erase(it);
     break;
@@ -67,21 +65,11 @@ std::deque<Task> MainLoop::takeTasks() {
 }
 
 void MainLoop::runBatch(std::deque<Task>& batch) {
-  // Should a task throw, the rest of the batch stays queued, in order, ahead of newer tasks.
-  struct PutBack {
-    MainLoop& loop;
-    std::deque<Task>& batch;
-    ~PutBack() {
-      if (batch.empty()) return;
-      std::lock_guard lock(loop.mutex_);
-      loop.tasks_.insert(loop.tasks_.begin(), std::make_move_iterator(batch.begin()),
-                         std::make_move_iterator(batch.end()));
-    }
-  } putBack{*this, batch};
+  // A task that throws is logged; the rest of the batch runs as if nothing happened.
   while (!batch.empty()) {
     Task task = std::move(batch.front());
     batch.pop_front();
-    task();
+    runGuarded(task);
   }
 }
 
@@ -101,11 +89,14 @@ bool MainLoop::takeDueTimer(std::int64_t dueBy, std::uint64_t madeBefore, bool m
 void MainLoop::fire(Timer& timer) {
   Task task = std::move(timer.task);
   QueuePtr queue = std::move(timer.queue);
-  timer.cancelled.reset();
+  std::shared_ptr<std::atomic<bool>> cancelled = std::move(timer.cancelled);
   if (!queue || queue == mainQueue()) {
-    task();
+    if (!cancelled->load()) runGuarded(task);
   } else {
-    queue->async(std::move(task));
+    // Handed over; a cancel that comes before the queue runs it still stops it.
+    queue->async([cancelled = std::move(cancelled), task = std::move(task)] {
+      if (!cancelled->load()) task();
+    });
   }
 }
 

@@ -23,9 +23,10 @@ class MainLoop {
   static MainLoop& shared();
 
   void post(Task task);
-  // The timer is stopped by setting `cancelled` through cancelTimer().
-  void addTimer(std::int64_t delayNanos, QueuePtr queue, Task task, std::shared_ptr<bool> cancelled);
-  void cancelTimer(const bool* cancelled);
+  // `cancelled` is the timer's flag: once set, the task does not start (see TimerHandle::cancel).
+  void addTimer(std::int64_t delayNanos, QueuePtr queue, Task task, std::shared_ptr<std::atomic<bool>> cancelled);
+  // Forgets the timer of that flag while it waits.
+  void cancelTimer(const std::atomic<bool>* cancelled);
   std::size_t pendingTimers() const;
 
   double drain();
@@ -47,7 +48,7 @@ class MainLoop {
   struct Timer {
     QueuePtr queue;
     Task task;
-    std::shared_ptr<bool> cancelled;
+    std::shared_ptr<std::atomic<bool>> cancelled;
   };
   using TimerKey = std::pair<std::int64_t, std::uint64_t>;  // due time, creation number
   using Clock = std::chrono::steady_clock;

@@ -20,6 +20,7 @@ int defaultConcurrency() { return static_cast<int>(std::max(1u, std::thread::har
 // Shared with the pool jobs, so that a job finishing after its queue is gone finds valid state.
 struct OperationQueue::State : std::enable_shared_from_this<State> {
   OperationQueue* owner = nullptr;  // valid while operations run: the destructor waits for them
+                                    // (all but the one that destroys it, which runs on unharmed)
   std::string name;
   std::mutex mutex;
   std::condition_variable changed;
@@ -45,8 +46,8 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
       OperationQueue* const saved = currentOperationQueue;
       currentOperationQueue = owner;
       detail::TaskScope scope(nullptr, name);
-      task();
-      task = nullptr;  // what the operation holds goes before it counts as finished
+      detail::runGuarded(task);
+      task = nullptr;  // what the operation holds goes before it counts as finished (it may hold the queue)
       currentOperationQueue = saved;
     }
     std::lock_guard lock(mutex);
@@ -62,6 +63,10 @@ OperationQueue::OperationQueue(std::string name) : state_(std::make_shared<State
 }
 
 OperationQueue::~OperationQueue() {
+  // Destroyed by one of its own operations (which dropped the last owner of the queue), the
+  // queue waits for the others only: that one ends after this returns.
+  const int ownOperation = currentOperationQueue == this ? 1 : 0;
+  if (ownOperation) currentOperationQueue = nullptr;
   std::deque<Task> dropped;
   std::unique_lock lock(state_->mutex);
   state_->closed = true;
@@ -69,7 +74,7 @@ OperationQueue::~OperationQueue() {
   lock.unlock();
   dropped.clear();  // what the dropped operations hold goes now, not after the wait
   lock.lock();
-  state_->changed.wait(lock, [this] { return state_->running == 0; });
+  state_->changed.wait(lock, [this, ownOperation] { return state_->running == ownOperation; });
 }
 
 void OperationQueue::addOperation(Task task) {

@@ -97,7 +97,7 @@ class SerialQueue final : public Queue, public std::enable_shared_from_this<Seri
         item.turn->set_value();  // the waiting caller owns the queue now
         return;
       }
-      item.task();
+      detail::runGuarded(item.task);  // what it throws must not leave the queue busy for ever
     }
   }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <thread>
 #include <vector>
 
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/Log.h"
 
 namespace platform::dispatch {
 namespace detail {
@@ -54,6 +56,21 @@ TaskScope::~TaskScope() {
   state.name = std::move(savedName_);
   state.named = savedNamed_;
   if (queue_) state.queues.pop_back();
+}
+
+void runGuarded(const std::function<void()>& task) noexcept {
+  const auto report = [](const char* what) {
+    const std::string name = currentThreadName();
+    const std::string where = name.empty() ? std::string() : " on \"" + name + "\"";
+    platform::log("dispatch: a task" + where + " threw: " + what);
+  };
+  try {
+    task();
+  } catch (const std::exception& error) {
+    report(error.what());
+  } catch (...) {
+    report("an exception of unknown type");
+  }
 }
 
 }  // namespace detail

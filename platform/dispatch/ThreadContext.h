@@ -2,6 +2,7 @@
 // What the calling thread is doing: the queues whose tasks it runs, its name, whether it is the
 // main thread.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ class TaskScope {
   std::string savedName_;
   bool savedNamed_;
 };
+
+// Runs the task; what it throws is logged (with the thread's name) and goes no further, so that one
+// faulty task never ends a pool thread or the main loop, nor holds up the tasks after it.
+void runGuarded(const std::function<void()>& task) noexcept;
 
 }  // namespace platform::dispatch::detail

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/ThreadContext.h"
+
 namespace platform::dispatch::detail {
 
 ThreadPool& ThreadPool::shared() {
@@ -38,7 +40,7 @@ void ThreadPool::work() {
         break;
       }
     }
-    task();
+    runGuarded(task);
   }
 }
 

@@ -60,9 +60,15 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-Dictionary readDictionary(const std::string& path) {
-  if (auto contents = Value::fromPlistFile(path))
+// The dictionary of a property-list file; an empty one when there is none, and then `problem`
+// (when given) says why.
+Dictionary readDictionary(const std::string& path, std::string* problem = nullptr) {
+  std::string error;
+  if (auto contents = Value::fromPlistFile(path, &error)) {
     if (Dictionary* dictionary = contents->dictionary()) return std::move(*dictionary);
+    error = "a property list, but no dictionary";
+  }
+  if (problem) *problem = std::move(error);
   return {};
 }
 
@@ -94,7 +100,7 @@ std::shared_ptr<Bundle> cachedBundle(const std::string& path, Make make) {
 Bundle::Bundle(std::string path)
     : path_(std::move(path)),
       info_(readDictionary(path_ + "/Info.plist")),
-      settings_(readDictionary(path_ + "/Settings.plist")) {}
+      settings_(readDictionary(path_ + "/Settings.plist", &settingsProblem_)) {}
 
 std::shared_ptr<Bundle> Bundle::mainBundle() {
   std::string path;
@@ -167,9 +173,27 @@ std::string Bundle::bundleIdentifier() const {
   return objectForInfoDictionaryKey("CFBundleIdentifier").stringOr();
 }
 
+std::string Bundle::displayName() const {
+  for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
+    std::string name = objectForInfoDictionaryKey(key).stringOr();
+    if (!name.empty()) return name;
+  }
+  std::string name = path_.substr(path_.find_last_of('/') + 1);
+  if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
 const Dictionary& Bundle::settings() const { return settings_; }
 
 std::string Bundle::setting(std::string_view key) const {
+  if (!settingsProblem_.empty()) {
+    // Said once for the file, not once for every key it would have held.
+    std::call_once(settingsProblemReported_, [this] {
+      log("Settings file " + path_ + "/Settings.plist cannot be used (" + settingsProblem_ +
+          "): every setting reads as empty");
+    });
+    return {};
+  }
   const Value* value = settings_.find(key);
   const std::string* text = value ? value->string() : nullptr;
   if (text == nullptr || text->empty()) {

@@ -1,8 +1,9 @@
 #pragma once
 // Bundles: folders that hold an executable with its Info.plist, Settings.plist and resources,
-// flat as on the phone ("Tapestra.app/", "Halvenor.bundle/").
+// flat as on the phone ("Example.app/", "Example.bundle/").
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,17 +43,23 @@ class Bundle {
   const Dictionary& infoDictionary() const;
   const Value& objectForInfoDictionaryKey(std::string_view key) const;
   std::string bundleIdentifier() const;  // CFBundleIdentifier, or ""
+  // The name to show: CFBundleDisplayName, else CFBundleName, else the folder's name without its
+  // extension.
+  std::string displayName() const;
 
   // Settings.plist: the build's settings (keys, passwords, service addresses).
   const Dictionary& settings() const;
-  // A setting as text; "" when it is not set (a console line says which).
+  // A setting as text; "" when it is not set (a console line says which key; when the whole file
+  // is missing or unusable, one line at the first read says so and names the file).
   std::string setting(std::string_view key) const;
 
  private:
   explicit Bundle(std::string path);
   std::string path_;
   Dictionary info_;
+  std::string settingsProblem_;  // why Settings.plist gave no dictionary; "" when it did
   Dictionary settings_;
+  mutable std::once_flag settingsProblemReported_;
 };
 
 }  // namespace platform

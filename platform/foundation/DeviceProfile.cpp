@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/DevicePath.h"
+#include "platform/foundation/Log.h"
 
 namespace platform {
 namespace {
@@ -59,10 +60,17 @@ void DeviceProfile::reload() { install(loadCurrent()); }
 
 DeviceProfile DeviceProfile::load(const std::string& hostPath) {
   DeviceProfile profile;
-  const auto contents = Value::fromPlistFile(hostPath);
+  std::string error;
+  const auto contents = Value::fromPlistFile(hostPath, &error);
   const Dictionary* dictionary = contents ? contents->dictionary() : nullptr;
   if (!dictionary) {
     profile.hardwareModel = kernelMachine();
+    // No file is the usual case; a file that says nothing usable is worth a line.
+    if (contents) error = "a property list, but no dictionary";
+    if (error != "missing") {
+      log("Device profile " + hostPath + " cannot be used (" + error +
+          "): running with the default profile and this machine's model \"" + profile.hardwareModel + "\"");
+    }
     return profile;
   }
   const Dictionary& file = *dictionary;

@@ -36,7 +36,8 @@ struct DeviceProfile {
   // The profile of the current device root, read once and cached; reload() reads it anew.
   static const DeviceProfile& current();
   static void reload();
-  // Reads a profile file; a missing or unreadable file gives the defaults.
+  // Reads a profile file; a missing or unusable file gives the defaults (an unusable one with a
+  // console line naming the file and why).
   static DeviceProfile load(const std::string& hostPath);
   // The kernel's machine identifier (uname).
   static std::string kernelMachine();

@@ -52,6 +52,6 @@ std::string collapsingSlashes(std::string_view path);
 std::string standardizedPath(std::string_view path);
 
 // A new folder under the system's temporary folder, removed by the caller.
-std::string makeTemporaryDirectory(std::string_view prefix = "tapestra");
+std::string makeTemporaryDirectory(std::string_view prefix = "platform");
 
 }  // namespace platform::fs

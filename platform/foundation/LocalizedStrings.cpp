@@ -194,7 +194,11 @@ std::string formatLocalized(std::string_view format, const std::vector<std::stri
     std::size_t digitsEnd = j;
     while (digitsEnd < format.size() && std::isdigit(static_cast<unsigned char>(format[digitsEnd]))) ++digitsEnd;
     if (digitsEnd > j && digitsEnd < format.size() && format[digitsEnd] == '$') {
-      position = std::stoul(std::string(format.substr(j, digitsEnd - j)));
+      // Position 0, or one beyond the arguments (however many digits it has), names no argument:
+      // the conversion stays as written.
+      for (std::size_t d = j; d < digitsEnd && position <= arguments.size(); ++d)
+        position = position * 10 + static_cast<std::size_t>(format[d] - '0');
+      if (position == 0 || position > arguments.size()) position = arguments.size() + 1;
       j = digitsEnd + 1;
     }
     while (j < format.size() && std::string_view("hlqzjt").find(format[j]) != std::string_view::npos) ++j;

@@ -24,20 +24,7 @@ Console& console() {
   return *instance;
 }
 
-std::string vformat(const char* fmt, va_list args) {
-  char stack[512];
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(stack, sizeof stack, fmt, copy);
-  va_end(copy);
-  if (needed < 0) return {};
-  if (static_cast<std::size_t>(needed) < sizeof stack) return std::string(stack, static_cast<std::size_t>(needed));
-  std::string result(static_cast<std::size_t>(needed), '\0');
-  std::vsnprintf(result.data(), result.size() + 1, fmt, args);
-  return result;
-}
-
-// "2026-12-12 18:20:01.123 Tapestra[4242:4243] " in local time.
+// "2026-12-12 18:20:01.123 Example[4242:4243] " in local time.
 std::string prefix(const std::string& processName) {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -53,6 +40,21 @@ std::string prefix(const std::string& processName) {
 }
 
 }  // namespace
+
+std::string vformat(const char* fmt, va_list args) {
+  char stack[512];
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(stack, sizeof stack, fmt, copy);
+  va_end(copy);
+  if (needed < 0) return {};
+  if (static_cast<std::size_t>(needed) < sizeof stack) return std::string(stack, static_cast<std::size_t>(needed));
+  std::string result(static_cast<std::size_t>(needed), '\0');
+  va_copy(copy, args);
+  std::vsnprintf(result.data(), result.size() + 1, fmt, copy);
+  va_end(copy);
+  return result;
+}
 
 void log(std::string_view text) {
   Console& c = console();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kPreferencesFolder = "/var/mobile/Library/Preferences/";
 constexpr const char* kGlobalDomain = ".GlobalPreferences";
-constexpr const char* kDefaultDomain = "Tapestra";
 
 std::string preferencesFile(const std::string& domain) {
   return DevicePath::resolve(kPreferencesFolder) + domain + ".plist";
@@ -49,8 +48,10 @@ UserDefaults& UserDefaults::standard() {
   std::lock_guard lock(s.mutex);
   if (!s.current) {
     std::string domain;
-    if (auto bundle = Bundle::mainBundle()) domain = bundle->bundleIdentifier();
-    if (domain.empty()) domain = kDefaultDomain;
+    if (auto bundle = Bundle::mainBundle()) {
+      domain = bundle->bundleIdentifier();
+      if (domain.empty()) domain = bundle->displayName();
+    }
     s.current = std::make_unique<UserDefaults>(std::move(domain));
   }
   return *s.current;

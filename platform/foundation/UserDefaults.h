@@ -1,7 +1,7 @@
 #pragma once
 // User defaults: a property-list dictionary per domain under the device's
 // "/var/mobile/Library/Preferences/<domain>.plist". The standard defaults use the main bundle's
-// identifier as the domain ("Tapestra" when it has none); reads also fall back to the global
+// identifier as the domain (its display name when it has none); reads also fall back to the global
 // domain ".GlobalPreferences" (where "AppleLanguages" lives). Thread-safe.
 
 #include <memory>

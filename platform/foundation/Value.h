@@ -27,9 +27,11 @@ using Data = std::vector<std::uint8_t>;
 using Array = std::vector<Value>;
 
 // A dictionary that keeps its keys in insertion order (the order a property-list file lists them).
+// Members that need a complete Value are defined after it.
 class Dictionary {
  public:
   using Entry = std::pair<std::string, Value>;
+  using const_iterator = std::vector<Entry>::const_iterator;
 
   Dictionary() = default;
   Dictionary(std::initializer_list<Entry> entries);
@@ -42,10 +44,10 @@ class Dictionary {
   bool remove(std::string_view key);
   std::vector<std::string> keys() const;
 
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  std::size_t size() const;
+  bool empty() const;
+  const_iterator begin() const;
+  const_iterator end() const;
 
   friend bool operator==(const Dictionary&, const Dictionary&);
 
@@ -115,9 +117,11 @@ class Value {
 
   friend bool operator==(const Value&, const Value&);
 
-  // Property lists. Reading accepts XML and binary property lists; writing produces XML.
-  static std::optional<Value> fromPlist(const platform::Data& bytes);
-  static std::optional<Value> fromPlistFile(const std::string& path);
+  // Property lists. Reading accepts XML and binary property lists; writing produces XML. A list
+  // that cannot be read gives nullopt, and `error` (when given) says why: "missing", "not a
+  // property list", "a string holds the character U+0000", ...
+  static std::optional<Value> fromPlist(const platform::Data& bytes, std::string* error = nullptr);
+  static std::optional<Value> fromPlistFile(const std::string& path, std::string* error = nullptr);
   platform::Data toXmlPlist() const;
   platform::Data toBinaryPlist() const;
   // Writes atomically (a temporary file renamed into place). False on failure.
@@ -142,5 +146,10 @@ class Value {
   Value& operator=(Value&&) noexcept;
   ~Value();
 };
+
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
 
 }  // namespace platform

@@ -76,6 +76,19 @@ class GraphicsContext {
   std::unique_ptr<Impl> impl_;
 };
 
+// Saves the context's state (transform, clip, alpha, blend mode) while it lives and restores it
+// when it goes, however the scope is left.
+class GraphicsStateScope {
+ public:
+  explicit GraphicsStateScope(GraphicsContext& context) : context_(context) { context_.save(); }
+  ~GraphicsStateScope() { context_.restore(); }
+  GraphicsStateScope(const GraphicsStateScope&) = delete;
+  GraphicsStateScope& operator=(const GraphicsStateScope&) = delete;
+
+ private:
+  GraphicsContext& context_;
+};
+
 // An offscreen bitmap to draw into, of a size in points at a scale (pixels per point).
 class ImageContext {
  public:

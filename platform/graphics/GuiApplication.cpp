@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileManager.h"
@@ -21,10 +23,10 @@ namespace platform::gui {
 
 namespace {
 
-// QGuiApplication keeps references to argc and argv for its whole life.
+// QGuiApplication keeps references to argc and argv for its whole life; the program's name is
+// the main bundle's.
 int applicationArgc = 1;
-char applicationName[] = "Tapestra";
-char* applicationArgv[] = {applicationName, nullptr};
+char* applicationArgv[] = {nullptr, nullptr};
 
 std::mutex creationMutex;
 std::atomic<bool> created{false};
@@ -65,6 +67,7 @@ bool ensureApplication() {
       // Qt tries the platforms in order; the X11 one gives way when it cannot connect.
       qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
     }
+    applicationArgv[0] = (new std::string(Bundle::mainBundle()->displayName()))->data();  // kept for good
     new QGuiApplication(applicationArgc, applicationArgv);  // lives until the process ends
     const bool onDisplay = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!display.empty() && !onDisplay) {

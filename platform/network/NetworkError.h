@@ -12,8 +12,8 @@ inline constexpr const char* URLErrorDomain = "NSURLErrorDomain";
 // that is no JSON.
 inline constexpr const char* CocoaErrorDomain = "NSCocoaErrorDomain";
 // A response that arrived but is not acceptable: a status outside 200-299, an unexpected content
-// type.
-inline constexpr const char* ResponseErrorDomain = "TapestraNetworkResponseErrorDomain";
+// type. Named after the facility that reports it (as the other two are), not after any program.
+inline constexpr const char* ResponseErrorDomain = "HTTPClientResponseErrorDomain";
 
 namespace URLError {
 inline constexpr int Unknown = -1;

@@ -72,6 +72,7 @@ void Animator::animate(double duration, const std::function<void()>& animations,
   contexts_.push_back({duration, delay, curve, group});
   if (animations) animations();
   contexts_.pop_back();
+  // `this` is safe: the shared animator is never destroyed.
   dispatch::after(delay + duration, [this, group] { finish(group); });
   markNeedsDisplay();
 }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/HeadlessScreen.h"
 #include "platform/ui/ScriptDriver.h"
 
 extern char** environ;
@@ -104,8 +107,15 @@ bool Application::hasDisplay() const { return state().display; }
 
 int Application::main(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
   std::string script;
+  std::optional<platform::Point> windowOrigin;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--script" && i + 1 < argc) script = argv[++i];
+    const std::string_view argument = argv[i];
+    if (argument == "--script" && i + 1 < argc) {
+      script = argv[++i];
+    } else if (argument == "--window-origin" && i + 1 < argc) {
+      double x = 0, y = 0;
+      if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) == 2) windowOrigin = platform::Point{x, y};
+    }
   }
   State& s = state();
   s.display = platform::gui::ensureApplication();
@@ -119,7 +129,9 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   launch(application);
   if (s.display) {
     s.desktop = std::make_unique<detail::DesktopWindow>();
-    s.desktop->show();
+    s.desktop->show(windowOrigin);
+  } else if (script.empty()) {
+    detail::startHeadlessScreen();
   }
   if (!script.empty()) {
     detail::runEventLoopFor(0);

@@ -4,8 +4,11 @@
 //
 // Application::main decides how the app is shown: with a display configured in the device
 // profile ("Display", for example ":0") it opens a phone-sized desktop window (points x2, mouse =
-// touches, a key = shake); without one it runs headless and renders offscreen. With
-// "--script FILE" it runs the script's commands (ScriptDriver.h) and exits when they end.
+// touches, a key = shake), placed with its top left corner at desktop pixel X,Y when
+// "--window-origin X,Y" is given; without one it runs headless and renders offscreen, writing
+// the screen about once a second to the device's "/var/mobile/Media/Screenshots/<name>.png" (the
+// main bundle's name). With "--script FILE" it runs the script's commands (ScriptDriver.h) and
+// exits when they end.
 
 #include <cstdint>
 #include <functional>

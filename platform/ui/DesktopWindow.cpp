@@ -6,6 +6,7 @@
 #include <QRasterWindow>
 #include <QTimer>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/graphics/ImageImpl.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
@@ -24,7 +25,7 @@ class PhoneWindow : public QRasterWindow {
  public:
   PhoneWindow() {
     const platform::Size points = Screen::main().bounds().size;
-    setTitle(QStringLiteral("Tapestra"));
+    setTitle(QString::fromStdString(platform::Bundle::mainBundle()->displayName()));
     resize(static_cast<int>(points.width * kPixelsPerPoint), static_cast<int>(points.height * kPixelsPerPoint));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
@@ -90,6 +91,9 @@ DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
 
 DesktopWindow::~DesktopWindow() = default;
 
-void DesktopWindow::show() { impl_->window.show(); }
+void DesktopWindow::show(std::optional<platform::Point> origin) {
+  if (origin) impl_->window.setPosition(static_cast<int>(origin->x), static_cast<int>(origin->y));
+  impl_->window.show();
+}
 
 }  // namespace ui::detail

@@ -5,6 +5,9 @@
 // touches and any key into a shake.
 
 #include <memory>
+#include <optional>
+
+#include "platform/graphics/Geometry.h"
 
 namespace ui::detail {
 
@@ -15,7 +18,8 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  void show();
+  // Shows the window, at a desktop position (pixels) when one is given.
+  void show(std::optional<platform::Point> origin = std::nullopt);
 
  private:
   struct Impl;

@@ -25,7 +25,7 @@ ImageView::ImageView(std::shared_ptr<Image> image, std::shared_ptr<Image> highli
   setImage(std::move(image));
 }
 
-ImageView::~ImageView() { timer_.cancel(); }
+ImageView::~ImageView() = default;
 
 void ImageView::setImage(std::shared_ptr<Image> image) {
   if (image == image_) return;
@@ -84,8 +84,7 @@ void ImageView::startAnimating() {
 void ImageView::stopAnimating() {
   if (!animating_) return;
   animating_ = false;
-  timer_.cancel();
-  timer_ = {};
+  timer_.stop();
   setNeedsDisplay();
 }
 
@@ -96,8 +95,9 @@ void ImageView::scheduleTick() {
   const double frameSeconds = cycle / static_cast<double>(frames.size());
   const double elapsed = platform::dispatch::now() - animationStart_;
   const double next = (std::floor(elapsed / frameSeconds + 1e-9) + 1) * frameSeconds - elapsed;
-  // The view cancels its timer when it goes, so the raw pointer never outlives it.
-  timer_ = platform::dispatch::after(std::max(next, 1e-6), [this] { tick(); });
+  // The timer is a member: it stops when the view goes, so `this` is alive whenever it fires (and
+  // a tick calls no outside code that could drop the view).
+  timer_.start(std::max(next, 1e-6), [this] { tick(); });
 }
 
 void ImageView::tick() {

@@ -72,7 +72,7 @@ class ImageView : public View {
   bool animating_ = false;
   double animationStart_ = 0;  // dispatch clock seconds
   std::size_t shownFrame_ = 0;
-  platform::dispatch::TimerHandle timer_;
+  platform::dispatch::OwnedTimer timer_;
 };
 
 }  // namespace ui

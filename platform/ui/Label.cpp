@@ -94,10 +94,9 @@ void Label::drawTextInRect(GraphicsContext& context, Rect rect) {
   if (text_.empty() || rect.isEmpty()) return;
   Color color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
   if (!enabled_) color = color.withAlpha(color.a * kDisabledAlpha);
-  context.save();
+  const platform::GraphicsStateScope saved(context);
   context.clipToRect(rect);
   context.drawText(text_, rect, font_, color, alignment_, drawingMode());
-  context.restore();
 }
 
 Size Label::sizeThatFits(Size size) const { return measure(size, numberOfLines_); }

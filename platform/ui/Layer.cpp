@@ -77,22 +77,13 @@ void Layer::setBackgroundColor(Color color) {
   markNeedsDisplay();
 }
 
-namespace {
-template <typename T>
-void assign(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  markNeedsDisplay();
-}
-}  // namespace
-
-void Layer::setHidden(bool hidden) { assign(hidden_, hidden); }
-void Layer::setMasksToBounds(bool masks) { assign(masksToBounds_, masks); }
-void Layer::setCornerRadius(double radius) { assign(cornerRadius_, std::max(0.0, radius)); }
-void Layer::setBorderWidth(double width) { assign(borderWidth_, std::max(0.0, width)); }
-void Layer::setBorderColor(Color color) { assign(borderColor_, color); }
-void Layer::setContents(std::shared_ptr<Image> image) { assign(contents_, image); }
-void Layer::setContentsGravity(ContentMode mode) { assign(contentsGravity_, mode); }
+void Layer::setHidden(bool hidden) { setDrawnValue(hidden_, hidden); }
+void Layer::setMasksToBounds(bool masks) { setDrawnValue(masksToBounds_, masks); }
+void Layer::setCornerRadius(double radius) { setDrawnValue(cornerRadius_, std::max(0.0, radius)); }
+void Layer::setBorderWidth(double width) { setDrawnValue(borderWidth_, std::max(0.0, width)); }
+void Layer::setBorderColor(Color color) { setDrawnValue(borderColor_, color); }
+void Layer::setContents(std::shared_ptr<Image> image) { setDrawnValue(contents_, image); }
+void Layer::setContentsGravity(ContentMode mode) { setDrawnValue(contentsGravity_, mode); }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer) { insertSublayer(std::move(layer), sublayers_.size()); }
 

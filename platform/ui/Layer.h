@@ -112,6 +112,15 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Class name shown in dumps of the tree.
   virtual std::string className() const { return "CALayer"; }
 
+ protected:
+  // Sets a property that shows on screen; a changed value asks for a new frame.
+  template <typename T>
+  void setDrawnValue(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    setNeedsDisplay();
+  }
+
  private:
   friend class View;
   friend class Animator;

@@ -260,54 +260,23 @@ void NavigationController::removeViewsBelowTop() {
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   if (hidden == navigationBarHidden_) return;
   navigationBarHidden_ = hidden;
-  const std::uint64_t generation = ++navigationBarGeneration_;
-  if (!isViewLoaded()) {
-    navigationBar_->setHidden(hidden);
-    navigationBar_->setFrame(navigationBarFrame(hidden));
-    return;
-  }
-  const bool onScreen = view()->window() != nullptr;
-  auto apply = [this, hidden] {
-    navigationBar_->setFrame(navigationBarFrame(hidden));
-    if (auto top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame());
-  };
-  if (!animated || !onScreen) {
-    navigationBar_->setHidden(hidden);
-    apply();
-    return;
-  }
-  navigationBar_->setHidden(false);
-  std::weak_ptr<ViewController> weakSelf = weak_from_this();
-  View::animate(kBarDuration, apply, [weakSelf, generation, hidden](bool) {
-    auto self = std::static_pointer_cast<NavigationController>(weakSelf.lock());
-    if (self && self->navigationBarGeneration_ == generation) self->navigationBar_->setHidden(hidden);
-  });
+  moveBar(navigationBarSlide_, navigationBar_, hidden, animated, &NavigationController::navigationBarFrame);
 }
 
 void NavigationController::setToolbarHidden(bool hidden, bool animated) {
   if (hidden == toolbarHidden_) return;
   toolbarHidden_ = hidden;
-  const std::uint64_t generation = ++toolbarGeneration_;
-  if (!isViewLoaded()) {
-    toolbar_->setHidden(hidden);
-    toolbar_->setFrame(toolbarFrame(hidden));
-    return;
-  }
-  const bool onScreen = view()->window() != nullptr;
-  auto apply = [this, hidden] {
-    toolbar_->setFrame(toolbarFrame(hidden));
+  moveBar(toolbarSlide_, toolbar_, hidden, animated, &NavigationController::toolbarFrame);
+}
+
+void NavigationController::moveBar(detail::BarSlide& slide, const std::shared_ptr<View>& bar, bool hidden,
+                                   bool animated, Rect (NavigationController::*frame)(bool) const) {
+  const bool loaded = isViewLoaded();
+  animated = animated && loaded && view()->window() != nullptr;
+  slide.move(bar, hidden, animated, kBarDuration, [this, bar, hidden, loaded, frame] {
+    bar->setFrame((this->*frame)(hidden));
+    if (!loaded) return;  // the content is placed when the view loads
     if (auto top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame());
-  };
-  if (!animated || !onScreen) {
-    toolbar_->setHidden(hidden);
-    apply();
-    return;
-  }
-  toolbar_->setHidden(false);
-  std::weak_ptr<ViewController> weakSelf = weak_from_this();
-  View::animate(kBarDuration, apply, [weakSelf, generation, hidden](bool) {
-    auto self = std::static_pointer_cast<NavigationController>(weakSelf.lock());
-    if (self && self->toolbarGeneration_ == generation) self->toolbar_->setHidden(hidden);
   });
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/BarSlide.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -59,6 +60,8 @@ class NavigationController : public ViewController {
   void finishTransition(std::uint64_t generation);
   void removeViewsBelowTop();
   void barsChanged();
+  void moveBar(detail::BarSlide& slide, const std::shared_ptr<View>& bar, bool hidden, bool animated,
+               Rect (NavigationController::*frame)(bool) const);
 
   std::vector<std::shared_ptr<ViewController>> stack_;
   std::shared_ptr<View> navigationBar_;
@@ -66,8 +69,8 @@ class NavigationController : public ViewController {
   bool navigationBarHidden_ = false;
   bool toolbarHidden_ = true;
   std::uint64_t transitionGeneration_ = 0;
-  std::uint64_t navigationBarGeneration_ = 0;
-  std::uint64_t toolbarGeneration_ = 0;
+  detail::BarSlide navigationBarSlide_;
+  detail::BarSlide toolbarSlide_;
 };
 
 }  // namespace ui

@@ -109,7 +109,7 @@ void drawTree(Pass& pass, Layer& layer, double parentAlpha) {
   const double alpha = parentAlpha * p.opacity;
   if (alpha <= 0) return;
   GraphicsContext& ctx = pass.context;
-  ctx.save();
+  const platform::GraphicsStateScope saved(ctx);  // view code runs inside: restored however it ends
   if (p.transform.isIdentity()) {
     ctx.translate(p.position.x - p.bounds.midX(), p.position.y - p.bounds.midY());
   } else {
@@ -118,7 +118,6 @@ void drawTree(Pass& pass, Layer& layer, double parentAlpha) {
     ctx.translate(-p.bounds.midX(), -p.bounds.midY());
   }
   drawBody(pass, layer, p, alpha);
-  ctx.restore();
 }
 
 // The screen's bitmap, kept from frame to frame (a new one costs more than the drawing).
@@ -143,14 +142,15 @@ std::shared_ptr<platform::Image> renderScreen() {
   const Rect bounds = screen.bounds();
   platform::ImageContext& image = screenContext(bounds.size, screen.scale());
   GraphicsContext& ctx = image.context();
-  ctx.save();
-  ctx.fillRect(bounds, Color::black());
-  const std::vector<Window*> windows = Window::windows();
-  for (Window* window : windows) window->layoutIfNeeded();
-  takeNeedsDisplay();  // what layout changed is in this frame
   Pass pass{ctx};
-  for (Window* window : windows) drawTree(pass, window->layer(), 1);
-  ctx.restore();
+  {
+    const platform::GraphicsStateScope saved(ctx);  // the context is kept for the next frame
+    ctx.fillRect(bounds, Color::black());
+    const std::vector<Window*> windows = Window::windows();
+    for (Window* window : windows) window->layoutIfNeeded();
+    takeNeedsDisplay();  // what layout changed is in this frame
+    for (Window* window : windows) drawTree(pass, window->layer(), 1);
+  }
   setContinuousLayerOnScreen(pass.continuous);
   return image.image();
 }
@@ -164,10 +164,11 @@ std::shared_ptr<platform::Image> renderView(const View& view, double scale) {
   platform::ImageContext image(p.bounds.size, scale);
   GraphicsContext& ctx = image.context();
   Pass pass{ctx};
-  ctx.save();
-  ctx.translate(-p.bounds.x(), -p.bounds.y());
-  drawBody(pass, layer, p, p.opacity);
-  ctx.restore();
+  {
+    const platform::GraphicsStateScope saved(ctx);
+    ctx.translate(-p.bounds.x(), -p.bounds.y());
+    drawBody(pass, layer, p, p.opacity);
+  }
   return image.image();
 }
 

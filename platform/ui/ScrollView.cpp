@@ -28,7 +28,7 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
   addGestureRecognizer(pan_);
 }
 
-ScrollView::~ScrollView() { timer_.cancel(); }
+ScrollView::~ScrollView() = default;
 
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
@@ -173,30 +173,41 @@ void ScrollView::release(Point velocity) {
 }
 
 void ScrollView::animateTo(Point target, double duration, Motion motion) {
-  timer_.cancel();
   motion_ = motion;
+  ++motionNumber_;
   from_ = contentOffset();
   to_ = target;
   startTime_ = platform::dispatch::now();
   duration_ = duration;
-  timer_ = platform::dispatch::after(kStepSeconds, [this] { step(); });
+  scheduleStep();
 }
 
 void ScrollView::decelerate(Point velocity) {
-  timer_.cancel();
   motion_ = Motion::Deceleration;
+  ++motionNumber_;
   velocity_ = velocity;
   duration_ = 0;  // no fixed end: runs until the velocity dies
   startTime_ = platform::dispatch::now();
-  timer_ = platform::dispatch::after(kStepSeconds, [this] { step(); });
+  scheduleStep();
+}
+
+void ScrollView::scheduleStep() {
+  // The timer is a member: it stops when the view goes, so `this` is alive whenever it fires.
+  timer_.start(kStepSeconds, [this] { step(); });
 }
 
 void ScrollView::step() {
+  // The delegate hears of every step and may drop the last owner of this view, or stop or replace
+  // the movement: the view stays alive until the step ends, and a step whose movement has been
+  // stopped or replaced meanwhile ends at once.
+  const auto keep = weak_from_this().lock();
+  const std::uint64_t motion = motionNumber_;
   const double now = platform::dispatch::now();
   if (duration_ > 0) {
     const double t = std::clamp((now - startTime_) / duration_, 0.0, 1.0);
     const double k = easeOut(t);
     setContentOffset({from_.x + (to_.x - from_.x) * k, from_.y + (to_.y - from_.y) * k});
+    if (motion != motionNumber_) return;
     if (t >= 1) {
       finishMotion();
       return;
@@ -208,6 +219,7 @@ void ScrollView::step() {
     const Point wanted{before.x + velocity_.x * dt, before.y + velocity_.y * dt};
     const Point inside = clamped(wanted);
     setContentOffset(inside);
+    if (motion != motionNumber_) return;
     const double decay = std::pow(kDecelerationPerMillisecond, dt * 1000);
     velocity_ = {inside.x == wanted.x ? velocity_.x * decay : 0, inside.y == wanted.y ? velocity_.y * decay : 0};
     if (std::hypot(velocity_.x, velocity_.y) < kMinimumVelocity) {
@@ -215,21 +227,22 @@ void ScrollView::step() {
       return;
     }
   }
-  timer_ = platform::dispatch::after(kStepSeconds, [this] { step(); });
+  scheduleStep();
 }
 
 void ScrollView::stopMotion() {
   if (motion_ == Motion::None) return;
-  timer_.cancel();
-  timer_ = {};
+  timer_.stop();
   motion_ = Motion::None;
+  ++motionNumber_;
   decelerating_ = false;
 }
 
 void ScrollView::finishMotion() {
   const Motion ended = motion_;
   motion_ = Motion::None;
-  timer_ = {};
+  ++motionNumber_;
+  timer_.stop();
   if (ended == Motion::Deceleration) {
     decelerating_ = false;
     if (delegate_ != nullptr) delegate_->scrollViewDidEndDecelerating(*this);

@@ -6,6 +6,7 @@
 // was pulled beyond them (with `bounces`; without, it stops at the limits). Every movement runs
 // in steps of 1/60 s on the dispatch clock and tells the delegate.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/dispatch/Dispatch.h"
@@ -96,6 +97,7 @@ class ScrollView : public View {
   void release(Point velocity);
   void animateTo(Point target, double duration, Motion motion);
   void decelerate(Point velocity);
+  void scheduleStep();
   void step();
   void stopMotion();
   void finishMotion();
@@ -122,7 +124,8 @@ class ScrollView : public View {
   Point from_, to_;
   double startTime_ = 0, duration_ = 0;
   Point velocity_;  // points per second, during deceleration
-  platform::dispatch::TimerHandle timer_;
+  std::uint64_t motionNumber_ = 0;  // counts movements started and stopped
+  platform::dispatch::OwnedTimer timer_;
 };
 
 }  // namespace ui

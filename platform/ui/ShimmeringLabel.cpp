@@ -79,11 +79,10 @@ void ShimmeringLabel::drawTextInRect(GraphicsContext& context, Rect rect) {
     const Rect clip = Rect{x, rect.minY(), slice, rect.height()}.intersection(rect);
     if (clip.isEmpty()) continue;
     const double offCentre = std::abs((i + 0.5) / BandSlices - 0.5) * 2;  // 0 in the middle, 1 at the edges
-    context.save();
+    const platform::GraphicsStateScope saved(context);
     context.clipToRect(clip);
     context.drawText(text(), rect, font(), shimmerColor_.withAlpha(shimmerColor_.a * (1 - offCentre)), textAlignment(),
                      mode);
-    context.restore();
   }
 }
 

@@ -238,23 +238,12 @@ void TabBarController::applyBarPosition(bool animated) {
   const bool out = isTabBarOutOfSight();
   if (out == barOut_) return;
   barOut_ = out;
-  const std::uint64_t generation = ++barGeneration_;
-  if (!isViewLoaded()) return;  // placed when the view loads
-  animated = animated && view()->window() != nullptr;
-  auto apply = [this, out] {
+  const bool loaded = isViewLoaded();
+  animated = animated && loaded && view()->window() != nullptr;
+  barSlide_.move(tabBar_, out, animated, kHideDuration, [this, out, loaded] {
+    if (!loaded) return;  // placed when the view loads
     contentView_->setFrame(contentFrame(out));
     tabBar_->setFrame(tabBarFrame(out));
-  };
-  if (!animated) {
-    apply();
-    tabBar_->setHidden(out);
-    return;
-  }
-  tabBar_->setHidden(false);
-  std::weak_ptr<ViewController> weakSelf = weak_from_this();
-  View::animate(kHideDuration, apply, [weakSelf, generation, out](bool) {
-    auto self = std::static_pointer_cast<TabBarController>(weakSelf.lock());
-    if (self && self->barGeneration_ == generation) self->tabBar_->setHidden(out);
   });
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/BarSlide.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -107,7 +108,7 @@ class TabBarController : public ViewController {
   bool tabBarHidden_ = false;
   bool hiddenByPush_ = false;
   bool barOut_ = false;  // where the bar is (or is going)
-  std::uint64_t barGeneration_ = 0;
+  detail::BarSlide barSlide_;
 };
 
 }  // namespace ui

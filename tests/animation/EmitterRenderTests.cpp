@@ -185,7 +185,9 @@ TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
   cell->setColor(Color(0.1, 0.05, 0.02, 0.5));
   cell->setScale(3);
   clock.advance(1.5);
-  const auto first = render(Color::black(), 2);
+  ui::EmitterLayer::setDrawingThreadLimit(1);
+  const auto first = render(Color::black(), 2);  // the drawing thread alone
+  ui::EmitterLayer::setDrawingThreadLimit(0);
   const auto second = render(Color::black(), 2);
   EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 120000u);
   int differences = 0;

@@ -166,7 +166,9 @@ TEST_F(SubCells, EachParentEmitsInItsOwnWindow) {
   }
 }
 
-TEST_F(SubCells, StartAtTheParentsPlaceInItsColour) {
+TEST_F(SubCells, StartAtTheParentsPlaceInItsColourAndScale) {
+  parent->setScale(0.5);
+  child->setScale(0.6);
   layer->simulate(2.0);
   std::size_t children = 0;
   for (const auto& p : particles()) {
@@ -176,8 +178,43 @@ TEST_F(SubCells, StartAtTheParentsPlaceInItsColour) {
     EXPECT_LE(p.position.x, 75 + 2);
     EXPECT_NEAR(p.position.y, 0, 1e-3);
     EXPECT_EQ(p.color, Color(1, 0, 0, 1));
+    EXPECT_NEAR(p.scale, 0.3, 1e-6);
   }
   EXPECT_GT(children, 5u);
+}
+
+TEST_F(SubCells, EmissionAnglesCountFromTheParentsHeading) {
+  constexpr double kPi = std::numbers::pi;
+  struct Case {
+    double parentLongitude, childLongitude;
+    double x, y;  // the direction the child's particles fly in
+  } cases[] = {
+      {0, 0, 1, 0},               // straight ahead
+      {-kPi / 2, 0, 0, -1},       // ahead of a parent that flies up
+      {-kPi / 2, 2 * kPi, 0, -1},  // a whole turn is ahead too
+      {-kPi / 2, kPi / 2, 1, 0},  // a quarter turn from up, towards y: right
+      {kPi / 2, kPi, 0, -1},      // backwards from a parent that flies down
+  };
+  for (const Case& c : cases) {
+    auto emitter = EmitterLayer::layer();
+    parent->setEmissionLongitude(c.parentLongitude);
+    child->setEmissionLongitude(c.childLongitude);
+    child->setVelocity(200);
+    emitter->setEmitterCells({parent});
+    emitter->simulate(3.0);  // the first parent was born at about 1 s: its children are over 1 s old
+    const platform::Point heading{std::cos(c.parentLongitude), std::sin(c.parentLongitude)};
+    std::size_t children = 0;
+    emitter->forEachParticle([&](const EmitterLayer::ParticleState& p) {
+      if (p.cell != child.get() || p.age < 1) return;
+      ++children;
+      // From about where the parent emitted it (62.5 +- 12.5 points along its heading).
+      const double qx = p.position.x - 62.5 * heading.x, qy = p.position.y - 62.5 * heading.y;
+      const double length = std::hypot(qx, qy);
+      EXPECT_GT(length, 200);
+      EXPECT_GT((qx * c.x + qy * c.y) / length, 0.99) << c.parentLongitude << " + " << c.childLongitude;
+    });
+    EXPECT_GT(children, 5u);
+  }
 }
 
 TEST_F(SubCells, OutliveTheirParent) {

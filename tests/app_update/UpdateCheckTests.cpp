@@ -88,10 +88,11 @@ TEST_F(UpdateCheck, OtherKindsShowAtEveryLaunch) {
     int kind;
     bool withState;
     std::vector<std::string> buttons;
+    bool firstButtonOpensTheLink;  // the only button, "Done", opens it; of two, the first closes
   } cases[] = {
-      {2, true, {"Update !"}},
-      {2, false, {"Update !"}},  // an answer without "State" is a success
-      {3, true, {"Not now", "Update !"}},
+      {2, true, {"Update !"}, true},
+      {2, false, {"Update !"}, true},  // an answer without "State" is a success
+      {3, true, {"Not now", "Update !"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -103,10 +104,16 @@ TEST_F(UpdateCheck, OtherKindsShowAtEveryLaunch) {
       ASSERT_TRUE(alert);
       EXPECT_EQ(buttons(*alert), c.buttons);
       EXPECT_EQ(lastUpdate(), platform::Value(platform::dispatch::wallNow()));
-      // The first button only closes the notice.
+      const std::size_t openedBefore = ui::Application::shared().openedURLs().size();
       ASSERT_TRUE(ui::AlertView::tapButtonOfVisibleAlert(c.buttons.front()));
       EXPECT_EQ(notice(), nullptr);
-      EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+      const auto& opened = ui::Application::shared().openedURLs();
+      if (c.firstButtonOpensTheLink) {
+        ASSERT_EQ(opened.size(), openedBefore + 1);
+        EXPECT_EQ(opened.back(), "http://tapestra.invalid/update");
+      } else {
+        EXPECT_EQ(opened.size(), openedBefore);
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/foundation/Bundle.h"
@@ -121,6 +122,40 @@ TEST_F(BundleTest, SettingsAnswerAndReportMissingKeys) {
   EXPECT_TRUE(console.contains("Setting AssetKey is not set"));
   EXPECT_EQ(bundle->setting("SupportMail"), "");
   EXPECT_TRUE(console.contains("Setting SupportMail is not set"));
+}
+
+// A bundle whose Settings.plist is missing or unusable: one line names the file, however many
+// settings are asked for.
+TEST_F(BundleTest, AnUnusableSettingsFileIsReportedOnce) {
+  const struct {
+    const char* folder;
+    const char* contents;  // nullptr: no Settings.plist
+    const char* why;
+  } cases[] = {{"Missing.bundle", nullptr, "missing"}, {"Broken.bundle", "key = value", "not a property list"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = scratch_ + "/" + c.folder;
+    ASSERT_TRUE(platform::fs::createDirectory(folder));
+    if (c.contents) testing_support::writeFile(folder + "/Settings.plist", c.contents);
+    const auto bundle = Bundle::bundleWithPath(folder);
+    ASSERT_TRUE(bundle);
+    testing_support::ConsoleCapture console;
+    for (const char* key : {"CatalogueURL", "AssetKey", "CatalogueURL"}) EXPECT_EQ(bundle->setting(key), "");
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Settings file " + folder + "/Settings.plist cannot be used (" +
+                                                        c.why + "): every setting reads as empty"});
+  }
+}
+
+TEST_F(BundleTest, DisplayNameComesFromTheInfoDictionaryOrTheFolder) {
+  const auto bundle = [this](const char* name, const platform::Dictionary& info) {
+    const std::string folder = scratch_ + "/" + name;
+    EXPECT_TRUE(platform::fs::createDirectory(folder));
+    EXPECT_TRUE(platform::Value(info).writeToFile(folder + "/Info.plist"));
+    return Bundle::bundleWithPath(folder);
+  };
+  EXPECT_EQ(bundle("A.app", {{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Named"}})->displayName(), "Shown");
+  EXPECT_EQ(bundle("B.app", {{"CFBundleName", "Named"}})->displayName(), "Named");
+  EXPECT_EQ(bundle("Plain.bundle", {})->displayName(), "Plain");
 }
 
 TEST_F(BundleTest, BundlesAreSharedPerFolder) {

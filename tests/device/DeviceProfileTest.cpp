@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/foundation/DeviceProfile.h"
@@ -38,18 +39,28 @@ TEST(DeviceProfileTest, MissingOrUnusableFilesGiveTheDefaults) {
   const struct {
     const char* name;
     const char* contents;  // nullptr: no file
+    const char* why;       // in the console line; nullptr: no line
   } cases[] = {
-      {"missing.plist", nullptr},
-      {"garbage.plist", "this is not a property list"},
+      {"missing.plist", nullptr, nullptr},
+      {"garbage.plist", "this is not a property list", "not a property list"},
       {"array.plist",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><string>x</string>"
-       "</array></plist>"},
+       "</array></plist>",
+       "a property list, but no dictionary"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = root.path() + "/" + c.name;
     if (c.contents) testing_support::writeFile(path, c.contents);
+    testing_support::ConsoleCapture console;
     expectDefaults(DeviceProfile::load(path));
+    if (c.why == nullptr) {
+      EXPECT_TRUE(console.lines().empty());
+    } else {
+      EXPECT_EQ(console.lines(), std::vector<std::string>{"Device profile " + path + " cannot be used (" + c.why +
+                                                          "): running with the default profile and this "
+                                                          "machine's model \"" + DeviceProfile::kernelMachine() + "\""});
+    }
   }
   expectDefaults(DeviceProfile::current());  // the fresh root has no device.plist
 }

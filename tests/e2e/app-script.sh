@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Installs the built application on a device root in a temporary folder, starts it through its
+# Prepares a device root in a temporary folder with the device runner (the built application and
+# the platform library in the device's frameworks folder), starts the application through its
 # launcher with an empty environment and a script that visits the Classic and Settings tabs, and
-# checks what the script wrote. Usage: app-script.sh <path of the built Tapestra.app>
+# checks what the script wrote. Usage: app-script.sh <path of run-device>
 set -euo pipefail
-bundle=${1:?usage: app-script.sh <Tapestra.app>}
+runner=${1:?usage: app-script.sh <run-device>}
 root=$(mktemp -d "${TMPDIR:-/tmp}/tapestra-e2e.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir -p "$root/Applications" "$root/var/mobile/Library/Preferences" "$root/var/mobile/Documents" \
-         "$root/System/Library/ProceduralWallpaper"
-cp -a "$bundle" "$root/Applications/"
 cat > "$root/device.plist" <<'PLIST'
 <?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -25,6 +23,7 @@ cat > "$root/device.plist" <<'PLIST'
 </dict>
 </plist>
 PLIST
+"$runner" prepare --root "$root" > /dev/null || fail "the device root could not be prepared"
 
 # The tab bar is the bottom 49 points; its three items share the width.
 cat > "$root/s.txt" <<'SCRIPT'

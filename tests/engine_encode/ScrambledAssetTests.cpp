@@ -111,14 +111,13 @@ TEST_F(ScrambledAssetTest, ShortDataOrKeyIsNotScrambled) {
 TEST_F(ScrambledAssetTest, TheScrambleToolWritesWhatTheLoaderReads) {
   const std::string plainPath = folder_ + "/plain.png";
   ASSERT_TRUE(platform::fs::writeFile(plainPath, png_));
-  const std::string command = std::string("'") + SCRAMBLE_ASSET_TOOL + "' '" + bundlePath_ + "/Settings.plist' '" +
-                              plainPath + "' '" + bundlePath_ + "/sub/tool.data'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(testing_support::runProgram(
+                {SCRAMBLE_ASSET_TOOL, bundlePath_ + "/Settings.plist", plainPath, bundlePath_ + "/sub/tool.data"}),
+            0);
   EXPECT_EQ(platform::fs::readFile(bundlePath_ + "/sub/tool.data"), ScrambledAsset::scramble(png_, kTestKey));
 
-  const std::string missingKey = std::string("'") + SCRAMBLE_ASSET_TOOL + "' '" + plainPath + "' '" + plainPath +
-                                 "' '" + folder_ + "/never.data' 2>/dev/null";
-  EXPECT_NE(std::system(missingKey.c_str()), 0);
+  // A settings file without the key.
+  EXPECT_NE(testing_support::runProgram({SCRAMBLE_ASSET_TOOL, plainPath, plainPath, folder_ + "/never.data"}), 0);
   EXPECT_FALSE(platform::fs::fileExists(folder_ + "/never.data"));
 }
 

@@ -186,6 +186,10 @@ TEST(LocalizedStrings, FillsFormatsInOrderOrByPosition) {
       {"%@ and %@", {"one"}, "one and %@"},
       {"%q%", {}, "%q%"},
       {"%lld/%lu/%s", {"1", "2", "3"}, "1/2/3"},
+      // Positions that name no argument, however long, stay as written.
+      {"%555555555555555555555$@ and %@", {"one"}, "%555555555555555555555$@ and one"},
+      {"%99999999999999999999999999999999$d", {}, "%99999999999999999999999999999999$d"},
+      {"%2$@ %0$@", {"a"}, "%2$@ %0$@"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::formatLocalized(c.format, c.arguments), c.expected) << c.format;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "TestSupport.h"
 #include "platform/foundation/FileManager.h"
@@ -86,16 +87,22 @@ TEST_F(FileManagerTest, CopyAndMoveRefuseAnExistingDestination) {
 }
 
 TEST_F(FileManagerTest, MoveAcrossFileSystemsCopiesAndRemoves) {
+  // The second file system gets a temporary folder of its own, removed whatever happens.
   struct stat here, shm;
   if (::stat(dir_.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev ||
       ::access("/dev/shm", W_OK) != 0)
     GTEST_SKIP() << "no second file system to move to";
-  const std::string target = "/dev/shm/foundation-move-" + std::to_string(::getpid());
+  std::string other = "/dev/shm/foundation-move-XXXXXX";
+  ASSERT_NE(::mkdtemp(other.data()), nullptr);
+  struct RemovedAtTheEnd {
+    std::string folder;
+    ~RemovedAtTheEnd() { fs::removeItem(folder); }
+  } removed{other};
+  const std::string target = other + "/moved";
   const std::string tree = makeTree();
   ASSERT_TRUE(fs::moveItem(tree, target));
   EXPECT_FALSE(fs::fileExists(tree));
   EXPECT_EQ(text(target + "/b/two.txt"), "22");
-  fs::removeItem(target);
 }
 
 TEST_F(FileManagerTest, WritesReplaceWholeFiles) {

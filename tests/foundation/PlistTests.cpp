@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/foundation/FileManager.h"
@@ -125,6 +128,60 @@ TEST(PlistTest, MalformedInputGivesNothing) {
   for (const auto& text : cases) EXPECT_FALSE(Value::fromPlist(bytesOf(text)).has_value()) << text;
 }
 
+// Binary lists a fuzzer found: a string or a dictionary key holding U+0000 once aborted the
+// process inside libplist. Built by hand: "bplist00", the objects, their offsets, the trailer.
+Data binaryList(const std::vector<std::uint8_t>& objects, const std::vector<std::uint8_t>& offsets) {
+  Data list{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+  list.insert(list.end(), objects.begin(), objects.end());
+  const auto table = static_cast<std::uint8_t>(list.size());
+  list.insert(list.end(), offsets.begin(), offsets.end());
+  const Data trailer{0, 0, 0, 0, 0, 0, 1, 1,                                       // offset and reference sizes
+                     0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(offsets.size()),  // objects
+                     0, 0, 0, 0, 0, 0, 0, 0,                                       // the root is object 0
+                     0, 0, 0, 0, 0, 0, 0, table};
+  list.insert(list.end(), trailer.begin(), trailer.end());
+  return list;
+}
+
+TEST(PlistTest, BinaryTextHoldingNulIsAnErrorNotAnAbort) {
+  // UTF-16 "\u00e9" followed by a last character: U+0000, or "x" for the list that is fine.
+  const auto text = [](std::uint8_t last) { return std::vector<std::uint8_t>{0x62, 0x00, 0xE9, 0x00, last}; };
+  const auto rootString = [&](std::uint8_t last) { return binaryList(text(last), {8}); };
+  const auto dictionaryKey = [&](std::uint8_t last) {
+    std::vector<std::uint8_t> objects{0xD1, 0x01, 0x02};  // { object 1: object 2 }
+    const auto key = text(last);
+    objects.insert(objects.end(), key.begin(), key.end());
+    objects.push_back(0x09);  // true
+    return binaryList(objects, {8, 11, 16});
+  };
+  ASSERT_EQ(rootString(0).size(), 46u);
+  const struct {
+    const char* name;
+    Data list;
+    std::optional<Value> value;
+    std::string error;
+  } cases[] = {
+      {"root string", rootString(0), std::nullopt, "a string holds the character U+0000"},
+      {"dictionary key", dictionaryKey(0), std::nullopt, "a dictionary key holds the character U+0000"},
+      {"root string without U+0000", rootString('x'), Value("\u00e9x"), ""},
+      {"dictionary key without U+0000", dictionaryKey('x'), Value(Dictionary{{"\u00e9x", true}}), ""},
+      {"offset table beyond the end", [&] { Data d = binaryList(text('x'), {8}); d.back() = 200; return d; }(),
+       std::nullopt, "not a property list"},
+      {"object offset inside the trailer", binaryList(text('x'), {40}), std::nullopt, "not a property list"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(Value::fromPlist(c.list, &error), c.value);
+    EXPECT_EQ(error, c.error);
+  }
+  // An XML list with a literal U+0000 in a string is refused too.
+  const std::string xml = std::string("<plist version=\"1.0\"><string>a") + '\0' + "b</string></plist>";
+  std::string error;
+  EXPECT_FALSE(Value::fromPlist(bytesOf(xml), &error).has_value());
+  EXPECT_EQ(error, "a string holds the character U+0000");
+}
+
 TEST(PlistTest, NullHasNoListForm) {
   EXPECT_TRUE(Value().toXmlPlist().empty());
   const auto back = Value::fromPlist(Value(Dictionary{{"gone", Value()}, {"kept", 1}}).toXmlPlist());
@@ -143,7 +200,9 @@ TEST(PlistTest, WriteToFileReplacesAtomically) {
   EXPECT_EQ(platform::fs::contentsOfDirectory(folder)->size(), 1u);  // no temporary left behind
   EXPECT_FALSE(Value().writeToFile(path));
   EXPECT_FALSE(everyKind().writeToFile(root.path() + "/missing/Info.plist"));
-  EXPECT_FALSE(Value::fromPlistFile(root.path() + "/absent.plist").has_value());
+  std::string error;
+  EXPECT_FALSE(Value::fromPlistFile(root.path() + "/absent.plist", &error).has_value());
+  EXPECT_EQ(error, "missing");
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ class UserDefaultsTest : public testing::Test {
 
 TEST_F(UserDefaultsTest, StandardDomainPersistsAcrossReset) {
   UserDefaults& defaults = UserDefaults::standard();
-  EXPECT_EQ(defaults.filePath(), preferences("Tapestra.plist"));
+  // The test program's folder has no Info.plist: the domain is the folder's name.
+  EXPECT_EQ(defaults.filePath(), preferences(platform::Bundle::mainBundle()->displayName() + ".plist"));
+  EXPECT_EQ(platform::Bundle::mainBundle()->displayName(), "foundation");
   defaults.setObject("customID", "7001");
   defaults.setObject("versionID", "1.1.0");
   EXPECT_EQ(defaults.stringForKey("customID"), "7001");  // kept in memory before any write
@@ -48,16 +50,26 @@ TEST_F(UserDefaultsTest, StandardDomainPersistsAcrossReset) {
   EXPECT_TRUE(UserDefaults::standard().dictionaryRepresentation().empty());
 }
 
-TEST_F(UserDefaultsTest, DomainIsTheMainBundleIdentifier) {
-  const std::string bundle = root_("/Applications/Demo.app");
-  ASSERT_TRUE(platform::fs::createDirectory(bundle));
-  ASSERT_TRUE(Value(Dictionary{{"CFBundleIdentifier", "com.example.demo"}}).writeToFile(bundle + "/Info.plist"));
-  platform::Bundle::setMainBundlePath(bundle);
-  UserDefaults::resetStandard();
-  const std::string path = UserDefaults::standard().filePath();
-  platform::Bundle::setMainBundlePath("");
-  UserDefaults::resetStandard();
-  EXPECT_EQ(path, preferences("com.example.demo.plist"));
+TEST_F(UserDefaultsTest, DomainIsTheMainBundleIdentifierElseItsName) {
+  const struct {
+    const char* bundle;
+    Dictionary info;
+    const char* file;
+  } cases[] = {
+      {"Demo.app", {{"CFBundleIdentifier", "com.example.demo"}, {"CFBundleName", "Demo"}}, "com.example.demo.plist"},
+      {"Nameless.app", {{"CFBundleName", "Named"}}, "Named.plist"},
+  };
+  for (const auto& c : cases) {
+    const std::string bundle = root_("/Applications/") + c.bundle;
+    ASSERT_TRUE(platform::fs::createDirectory(bundle));
+    ASSERT_TRUE(Value(c.info).writeToFile(bundle + "/Info.plist"));
+    platform::Bundle::setMainBundlePath(bundle);
+    UserDefaults::resetStandard();
+    const std::string path = UserDefaults::standard().filePath();
+    platform::Bundle::setMainBundlePath("");
+    UserDefaults::resetStandard();
+    EXPECT_EQ(path, preferences(c.file)) << c.bundle;
+  }
 }
 
 TEST_F(UserDefaultsTest, ReadsFallBackToTheGlobalDomain) {

@@ -42,15 +42,18 @@ struct Outcome {
 };
 
 // A bundle "Probe.app" with a copy of the launcher as its main executable and a copy of the probe
-// as the resource "bootProbe".
+// as the resource "bootProbe", lying as an application of a device root whose frameworks folder
+// holds the platform library (the launcher finds it relative to its own place).
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch_ = platform::fs::makeTemporaryDirectory("launcher-test");
     char resolved[PATH_MAX];
     ASSERT_NE(::realpath(scratch_.c_str(), resolved), nullptr);
-    bundle_ = std::string(resolved) + "/Probe.app";
+    bundle_ = std::string(resolved) + "/Applications/Probe.app";
     fs::create_directories(bundle_);
+    fs::create_directories(std::string(resolved) + "/System/Library");
+    fs::create_directory_symlink(PLATFORM_FRAMEWORKS_DIR, std::string(resolved) + "/System/Library/Frameworks");
     fs::copy_file(VORPEX_PATH, bundle_ + "/Vorpex");
     fs::copy_file(LAUNCHER_PROBE_PATH, bundle_ + "/bootProbe");
     fs::permissions(bundle_ + "/bootProbe", static_cast<fs::perms>(0755));

@@ -2,12 +2,12 @@
 // the system's unzip, into "<Name>.bundle/" holding exactly the built bundle, which then loads and
 // answers as the built one does (the road of an install).
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "PluginFixture.h"
+#include "TestSupport.h"
 #include "engine/ZipTools/EZZipTools.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -69,14 +69,20 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
 }
 
 TEST_F(PackageTest, TheSystemsUnzipOpensEachPackageWithThePassword) {
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip command";
+  if (testing_support::runProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "no unzip command";
   for (const char* name : {"Brenquil", "Halvenor", "Murdelle"}) {
+    SCOPED_TRACE(name);
     const std::string target = folder_ + "/" + name;
-    const std::string command = "unzip -qq -o -P '" + password(name) + "' '" + package(name) + "' -d '" + target +
-                                "' </dev/null >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << name;
-    const stdfs::path library = stdfs::path(target) / (std::string(name) + ".bundle") / name;
-    EXPECT_EQ(bytesOf(library), bytesOf(stdfs::path(builtBundle(name)) / name)) << name;
+    ASSERT_EQ(testing_support::runProgram({"unzip", "-qq", "-o", "-P", password(name), package(name), "-d", target}),
+              0);
+    const stdfs::path bundle = stdfs::path(target) / (std::string(name) + ".bundle");
+    const stdfs::path library = bundle / name;
+    EXPECT_EQ(bytesOf(library), bytesOf(stdfs::path(builtBundle(name)) / name));
+    // Readable by everyone: the folder and the library 0755, the other files 0644.
+    const auto mode = [](const stdfs::path& path) { return stdfs::status(path).permissions(); };
+    EXPECT_EQ(mode(bundle), stdfs::perms(0755));
+    EXPECT_EQ(mode(library), stdfs::perms(0755));
+    EXPECT_EQ(mode(bundle / "Info.plist"), stdfs::perms(0644));
   }
 }
 

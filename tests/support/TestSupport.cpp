@@ -1,9 +1,14 @@
 #include "TestSupport.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -91,6 +96,47 @@ std::string unusedLoopbackURL() {
 void writeFile(const std::string& path, const std::string& contents) {
   platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
   ASSERT_TRUE(platform::fs::writeFile(path, std::string_view(contents), false)) << path;
+}
+
+int runProgram(const std::vector<std::string>& arguments, std::string* output) {
+  if (arguments.empty()) return 127;
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  int pipeEnds[2] = {-1, -1};
+  if (output != nullptr && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return 127;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (output != nullptr) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (output != nullptr) {
+    ::close(pipeEnds[1]);
+    output->clear();
+    char buffer[4096];
+    for (;;) {
+      const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) break;
+      output->append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipeEnds[0]);
+  }
+  if (spawned != 0) return 127;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

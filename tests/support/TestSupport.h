@@ -52,4 +52,10 @@ std::string unusedLoopbackURL();
 // Writes a file (and its folders) with the given bytes or text.
 void writeFile(const std::string& path, const std::string& contents);
 
+// Runs a program with an argument vector (no shell: paths and passwords are passed as they are),
+// standard input empty, and waits for it. The name is looked up on PATH when it has no slash.
+// Answers the exit status: 127 when the program cannot be started, -1 when a signal ended it.
+// What it writes to standard output and standard error goes to `output` when given.
+int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
+
 }  // namespace testing_support

@@ -88,6 +88,49 @@ TEST_F(ScrollViewTest, AFlickDeceleratesInsideTheLimits) {
   EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
+// The delegate drops the last owner of the scroll view from inside a step of its movement (a
+// flick's deceleration, the spring back from beyond the edge): the step ends unharmed (run under
+// AddressSanitizer, a use after free would show here) and nothing fires into the view afterwards.
+TEST_F(ScrollViewTest, TheDelegateMayReleaseTheViewWhileItMoves) {
+  struct Releaser : ui::ScrollViewDelegate {
+    std::shared_ptr<ScrollView>* owner = nullptr;
+    bool moving = false;
+    void scrollViewWillBeginDecelerating(ScrollView&) override { moving = true; }
+    void scrollViewDidScroll(ScrollView& view) override {
+      if (!moving) return;
+      view.removeFromSuperview();
+      owner->reset();
+    }
+  };
+  const struct {
+    const char* name;
+    Point from, to;
+    int steps;
+    bool rest;
+  } cases[] = {
+      {"flick", {160, 400}, {160, 250}, 3, false},
+      {"spring back", {160, 100}, {160, 300}, 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 480});
+    scroll->setContentSize({320, 1000});
+    window->addSubview(scroll);
+    Releaser releaser;
+    releaser.owner = &scroll;
+    scroll->setDelegate(&releaser);
+    const std::weak_ptr<ScrollView> watched = scroll;
+
+    drag(c.from, c.to, c.steps, c.rest);
+    ASSERT_TRUE(releaser.moving);
+    ASSERT_TRUE(scroll && scroll->isDecelerating());
+    clock.advance(controls_test::kFrame);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    clock.advance(1);
+  }
+}
+
 TEST_F(ScrollViewTest, PagingSnapsToTheNearestOrFlickedPage) {
   scroll->setContentSize({960, 480});
   scroll->setPagingEnabled(true);

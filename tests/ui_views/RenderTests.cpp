@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -225,6 +227,33 @@ TEST_F(Render, ContinuouslyAnimatingLayersAreNoted) {
   busy->setHidden(true);
   ui::renderScreen();
   EXPECT_FALSE(ui::needsContinuousRedraw());
+}
+
+// A view whose drawing throws after it moved and clipped the context: the screen's context, kept
+// from frame to frame, is as it was before, and the next frame is whole.
+TEST_F(Render, ADrawingThatThrowsLeavesTheScreenContextAsItWas) {
+  struct Faulty : View {
+    using View::View;
+    void drawRect(platform::GraphicsContext& context, Rect) override {
+      context.translate(100, 100);
+      context.clipToRect({0, 0, 1, 1});
+      throw std::runtime_error("drawing failed");
+    }
+  };
+  testing_support::TemporaryDeviceRoot deviceRoot;
+  auto window = std::make_shared<ui::Window>(Rect{0, 0, 320, 568});
+  window->setBackgroundColor(Color::green());
+  window->makeKeyAndVisible();
+  auto faulty = std::make_shared<Faulty>(Rect{0, 0, 10, 10});
+  window->addSubview(faulty);
+  EXPECT_THROW(ui::renderScreen(), std::runtime_error);
+
+  faulty->removeFromSuperview();
+  window->setBackgroundColor(Color::blue());  // unlike the pixels the failed frame left
+  const auto screen = ui::renderScreen();
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 568}, std::pair{639, 1135}}) {
+    EXPECT_EQ(screen->pixel(x, y), Blue) << x << "," << y;
+  }
 }
 
 }  // namespace

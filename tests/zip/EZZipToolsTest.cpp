@@ -317,22 +317,53 @@ TEST_F(EZZipToolsTest, WriterStampsModificationDateAndStopsAtFirstUnreadableFile
   EXPECT_FALSE(EZZipTools::createZipFileToZipFilesArr(path("no/such/folder/a.zip"), {first}));
 }
 
-TEST_F(EZZipToolsTest, PasswordArchiveOpensWithSystemUnzip) {
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip command";
+// Info-ZIP's unzip opens the written archives with the password and gives files 0644, executables
+// and folders 0755, whatever the modes were when packed and whatever the umask.
+TEST_F(EZZipToolsTest, WrittenArchivesOpenWithInfoZipUnzip) {
+  if (testing_support::runProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "no unzip command";
   const std::string big = noise(20000);
+  const struct {
+    const char* name;
+    std::string contents;
+    mode_t packed;
+    mode_t unpacked;
+  } files[] = {
+      {"Demo.bundle/note.txt", "for the system tool", 0644, 0644},
+      {"Demo.bundle/big.bin", big, 0600, 0644},
+      {"Demo.bundle/en.lproj/private.txt", "owner only", 0400, 0644},
+      {"Demo.bundle/Demo", "#!/bin/sh\n", 0700, 0755},
+      {"Demo.bundle/en.lproj/shared-tool", "#!/bin/sh\n", 0775, 0755},
+  };
+  std::vector<EZZipTools::ZipEntry> entries;
+  for (const auto& file : files) {
+    entries.push_back({source(file.name, file.contents), file.name});
+    ASSERT_EQ(chmod(entries.back().path.c_str(), file.packed), 0);
+  }
   const std::string zip = path("system.zip");
-  ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipFilesArr(
-      zip, kTestPassword, {source("note.txt", "for the system tool"), source("big.bin", big)}));
+  ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipEntries(zip, kTestPassword, entries));
 
   const auto unzip = [&](const std::string& password, const std::string& folder) {
-    const std::string command =
-        "unzip -qq -o -P '" + password + "' '" + zip + "' -d '" + folder + "' </dev/null >/dev/null 2>&1";
-    return std::system(command.c_str());
+    return testing_support::runProgram({"unzip", "-qq", "-o", "-P", password, zip, "-d", folder});
   };
-  ASSERT_EQ(unzip(kTestPassword, path("system")), 0);
-  EXPECT_EQ(readText(path("system/note.txt")), "for the system tool");
-  EXPECT_EQ(readText(path("system/big.bin")), big);
-  EXPECT_NE(unzip("wr0ngPackage", path("wrong")), 0);
+  ASSERT_TRUE(platform::fs::createDirectory(path("system")));
+  const mode_t savedMask = umask(077);  // folders unzip makes on its own would be 0700
+  const int opened = unzip(kTestPassword, path("system"));
+  const int refused = unzip("wr0ngPackage", path("wrong"));
+  umask(savedMask);
+  ASSERT_EQ(opened, 0);
+  EXPECT_NE(refused, 0);
+  const auto modeOf = [](const std::string& file) {
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : mode_t{07777};
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string unpacked = path(std::string("system/") + file.name);
+    EXPECT_EQ(readText(unpacked), file.contents);
+    EXPECT_EQ(modeOf(unpacked), file.unpacked);
+  }
+  EXPECT_EQ(modeOf(path("system/Demo.bundle")), 0755u);
+  EXPECT_EQ(modeOf(path("system/Demo.bundle/en.lproj")), 0755u);
 }
 
 TEST_F(EZZipToolsTest, NamedEntriesUnpackIntoTheirFolders) {
@@ -340,6 +371,14 @@ TEST_F(EZZipToolsTest, NamedEntriesUnpackIntoTheirFolders) {
   ASSERT_TRUE(EZZipTools::createZipFilePasswordToZipEntries(
       zip, kTestPassword,
       {{source("lib", "code"), "Demo.bundle/Demo"}, {source("strings", "text"), "Demo.bundle/en.lproj/Main.strings"}}));
+  // Each folder has an entry of its own, unencrypted, before the files in it.
+  std::vector<std::string> names;
+  for (const auto& info : zipfixtures::readEntryInfos(zip)) {
+    names.push_back(info.name);
+    EXPECT_EQ((info.flag & 0x1u) != 0, !info.name.ends_with('/')) << info.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Demo.bundle/", "Demo.bundle/Demo", "Demo.bundle/en.lproj/",
+                                             "Demo.bundle/en.lproj/Main.strings"}));
   ASSERT_TRUE(EZZipTools::unZipFileToUnzipDirectoryPathPassword(zip, path("out"), kTestPassword));
   EXPECT_EQ(readText(path("out/Demo.bundle/Demo")), "code");
   EXPECT_EQ(readText(path("out/Demo.bundle/en.lproj/Main.strings")), "text");

@@ -41,19 +41,19 @@ struct FireworksTheme {
   const char* className;
   const char* thumbnailStem;
   const char* imagePrefix;
+};
 
-  // The class methods' description (PrincipalClass::IndexedPresets) of a theme.
-  template <const FireworksTheme& kTheme>
-  struct Description {
-    static constexpr const char* kClassName = kTheme.className;
-    static constexpr const char* kThumbnailStem = kTheme.thumbnailStem;
-    static constexpr int kPresetCount = FireworksWallpaper::kPresetCount;
-  };
+// The class methods' description (PrincipalClass::IndexedPresets) of a theme.
+template <const FireworksTheme& kTheme>
+struct FireworksDescription {
+  static constexpr const char* kClassName = kTheme.className;
+  static constexpr const char* kThumbnailStem = kTheme.thumbnailStem;
+  static constexpr int kPresetCount = FireworksWallpaper::kPresetCount;
 };
 
 template <const FireworksTheme& kTheme>
 class FireworksClass final : public FireworksWallpaper,
-                             public PrincipalClass::IndexedPresets<FireworksTheme::Description<kTheme>> {
+                             public PrincipalClass::IndexedPresets<FireworksDescription<kTheme>> {
  public:
   explicit FireworksClass(ui::Rect frame) : FireworksWallpaper(frame, kTheme.imagePrefix) {}
   // initWithFrame:.

@@ -1,0 +1,225 @@
+// The home screen's benchmark: every wallpaper bundle that the build made, loaded and shown through
+// the home screen's own path (dlopen, the principal class, the view tree with the wallpaper strip,
+// the emitters, the compositing of the whole screen) at 640 x 1136 for 300 frames of 1/60 s on the
+// manual clock. The fireworks (Halvenor, Murdelle) run their shake burst (birth rate 8.0), the fire
+// sign (Brenquil) burns at amount 4.0 (a touch at the top of the screen); others run as they are.
+// Each is timed on one core (every thread pinned, the emitters drawing on one thread) and again on
+// all cores; a frame is the clock's step (timers, simulation) and the drawing of the screen. The target is a median of 16.7 ms in both.
+//
+//   home_bench [--frames N] [--png FOLDER] [BUNDLE FOLDER ...]
+//
+// The bundles are looked for in the folders given, else in the build tree's bundle folders.
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OneCore.h"
+#include "device/home/HomeScreenController.h"
+#include "device/home/WallpaperBundle.h"
+#include "platform/animation/EmitterLayer.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/DevicePath.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/GuiApplication.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kWarmUp = 4.0;          // seconds of show before the timed frames
+constexpr double kFireWarmUp = 8.0;      // the fire reaches its full height
+constexpr double kTargetMilliseconds = 16.7;
+
+enum class Scene { AsItIs, ShakeBurst, FireAmountFour };
+
+Scene sceneOf(const std::string& identifier) {
+  if (identifier == "Halvenor" || identifier == "Murdelle") return Scene::ShakeBurst;
+  if (identifier == "Brenquil") return Scene::FireAmountFour;
+  return Scene::AsItIs;
+}
+
+const char* describe(Scene scene) {
+  switch (scene) {
+    case Scene::ShakeBurst: return "shake burst, birth rate 8.0";
+    case Scene::FireAmountFour: return "fire at amount 4.0";
+    case Scene::AsItIs: return "as it runs";
+  }
+  return "";
+}
+
+struct Figures {
+  double median = 0, worst = 0;
+  double particles = 0;  // median of the live particles
+  double birthRate = 0;  // the emitters' largest birth rate (factor) during the frames
+};
+
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The emitter layers in a layer tree.
+void collectEmitters(const ui::Layer& layer, std::vector<ui::EmitterLayer*>& out) {
+  for (const auto& sublayer : layer.sublayers()) {
+    if (auto* emitter = dynamic_cast<ui::EmitterLayer*>(sublayer.get())) out.push_back(emitter);
+    collectEmitters(*sublayer, out);
+  }
+}
+
+// Times `frames` frames of what the screen shows now: the clock's step, layout and drawing.
+std::vector<double> timeFrames(ui::Window& window, int frames, const std::string& pngPath,
+                               const std::function<void()>& afterFrame = {}) {
+  platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
+  std::vector<double> times;
+  for (int f = 0; f < frames; ++f) {
+    const auto start = Clock::now();
+    clock.advance(kFrame);
+    window.layoutIfNeeded();
+    const auto image = ui::renderScreen();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (afterFrame) afterFrame();
+    if (f == frames - 1 && !pngPath.empty() && image) image->writePng(pngPath);
+  }
+  return times;
+}
+
+Figures run(home::HomeScreenController& home, ui::Window& window, const home::InstalledWallpaper& wallpaper,
+            int frames, const std::string& pngPath) {
+  platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
+  home.choose(home::WallpaperChoice{wallpaper.identifier, 1});
+  ui::ScriptDriver driver;
+  const Scene scene = sceneOf(wallpaper.identifier);
+  if (scene == Scene::FireAmountFour) driver.run("tap 160 0");  // the flame's height follows the touch
+  clock.advance(scene == Scene::FireAmountFour ? kFireWarmUp : kWarmUp);
+  window.layoutIfNeeded();
+  ui::renderScreen();
+  if (scene == Scene::ShakeBurst) {
+    driver.run("shake");
+    // The accelerometer's sample reaches the wallpaper through its operation queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock.runPending();
+  }
+  std::vector<ui::EmitterLayer*> emitters;
+  collectEmitters(window.layer(), emitters);
+
+  std::vector<double> particles;
+  Figures figures;
+  const std::vector<double> times = timeFrames(window, frames, pngPath, [&] {
+    std::size_t live = 0;
+    for (ui::EmitterLayer* emitter : emitters) {
+      live += emitter->particleCount();
+      figures.birthRate = std::max(figures.birthRate, static_cast<double>(emitter->birthRate()));
+    }
+    particles.push_back(static_cast<double>(live));
+  });
+  figures.median = medianOf(times);
+  figures.worst = *std::max_element(times.begin(), times.end());
+  figures.particles = medianOf(particles);
+  home.choose(std::nullopt);
+  clock.advance(1);  // the burst's timers run out
+  return figures;
+}
+
+std::vector<std::string> defaultFolders() {
+  return {std::string(BUILD_DIR) + "/bundles", std::string(BUILD_DIR) + "/System/Library/ProceduralWallpaper"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 300;
+  std::string pngFolder;
+  std::vector<std::string> folders;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
+      pngFolder = argv[++i];
+    } else {
+      folders.push_back(argv[i]);
+    }
+  }
+  if (folders.empty()) folders = defaultFolders();
+
+  // A device root of the bench's own: a phone's profile and the bundles found, linked in.
+  const std::string root = platform::fs::makeTemporaryDirectory("home-bench");
+  platform::DevicePath::setRoot(root);
+  platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"}, {"ScreenWidth", 320.0},
+                                       {"ScreenHeight", 568.0}, {"ScreenScale", 2.0}})
+      .writeToFile(root + "/device.plist");
+  platform::DeviceProfile::reload();
+  const std::string installed = platform::DevicePath::resolve(home::kProceduralWallpaperFolder);
+  fs::create_directories(installed);
+  for (const std::string& folder : folders) {
+    for (const std::string& bundle : home::wallpaperBundleFolders(folder)) {
+      if (!home::inspectWallpaperBundle(bundle).value) continue;
+      std::error_code error;
+      fs::create_directory_symlink(fs::absolute(bundle), fs::path(installed) / fs::path(bundle).filename(), error);
+    }
+  }
+  platform::setLogSink([](std::string_view) {});  // the wallpapers' console lines are not figures
+
+  platform::gui::ensureApplication();
+  platform::dispatch::ManualClock clock;
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  auto home = std::make_shared<home::HomeScreenController>();
+  window->setRootViewController(home);
+  window->makeKeyAndVisible();
+  home->start();
+  if (home->installed().empty()) {
+    std::printf("home_bench: no wallpaper bundles in");
+    for (const auto& folder : folders) std::printf(" %s", folder.c_str());
+    std::printf("; build the plug-ins first\n");
+    platform::fs::removeItem(root);
+    return 0;
+  }
+
+  cpu_set_t all;
+  ::sched_getaffinity(0, sizeof all, &all);
+  {
+    const bench::OneCore pinned;
+    const double stock = medianOf(timeFrames(*window, frames, ""));
+    std::printf("the home screen without a wallpaper (stock background and strip), one core: median %.3f ms\n", stock);
+  }
+  for (const home::InstalledWallpaper& wallpaper : home->installed()) {
+    std::printf("\n%s (%s, preset 1): %d frames of 640 x 1136 through the home screen\n", wallpaper.identifier.c_str(),
+                describe(sceneOf(wallpaper.identifier)), frames);
+    // One core: every thread pinned, and the emitters draw on one thread.
+    std::optional<bench::OneCore> oneCore(std::in_place);
+    ui::EmitterLayer::setDrawingThreadLimit(1);
+    const Figures pinned = run(*home, *window, wallpaper, frames, "");
+    ui::EmitterLayer::setDrawingThreadLimit(0);
+    oneCore.reset();
+    const std::string png = pngFolder.empty() ? "" : pngFolder + "/home-" + wallpaper.identifier + ".png";
+    const Figures spread = run(*home, *window, wallpaper, frames, png);
+    std::printf("  one core (pinned)   median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
+                pinned.median, pinned.worst, pinned.particles, pinned.birthRate);
+    std::printf("  all %2d cores        median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
+                CPU_COUNT(&all), spread.median, spread.worst, spread.particles, spread.birthRate);
+    const bool met = pinned.median <= kTargetMilliseconds && spread.median <= kTargetMilliseconds;
+    std::printf("  target %.1f ms median on one core and on all: %s\n", kTargetMilliseconds, met ? "met" : "MISSED");
+  }
+  window->setHidden(true);
+  home.reset();
+  platform::fs::removeItem(root);
+  return 0;
+}

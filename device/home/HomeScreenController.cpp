@@ -1,0 +1,132 @@
+#include "device/home/HomeScreenController.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace home {
+
+HomeScreenController::HomeScreenController() = default;
+
+HomeScreenController::~HomeScreenController() {
+  frameTimer_.cancel();
+  stop();
+}
+
+void HomeScreenController::loadView() {
+  auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+  root->setBackgroundColor(ui::Color::black());
+  stock_ = std::make_shared<StockBackgroundView>(root->bounds());
+  root->addSubview(stock_);
+  setView(std::move(root));
+}
+
+void HomeScreenController::start() {
+  const std::shared_ptr<ui::View>& root = view();
+  stop();  // a wallpaper shown so far belongs to the list about to be replaced
+  if (const auto crashed = preferences_.takeCrashMark()) {
+    platform::log("Safe mode: " + *crashed + ".bundle took the home screen down; it is skipped until it is installed anew");
+  }
+  installed_ = loadInstalledWallpapers(preferences_);
+  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  if (strip_) strip_->removeFromSuperview();
+  strip_ = std::make_shared<WallpaperStrip>(root->bounds(), installed_, [weak](const std::optional<WallpaperChoice>& choice) {
+    if (auto self = weak.lock()) self->choose(choice);
+  });
+  root->addSubview(strip_);
+  const auto choice = preferences_.choice();
+  if (!choice) platform::log("No wallpaper chosen; showing the stock background");
+  present(choice);
+}
+
+void HomeScreenController::choose(const std::optional<WallpaperChoice>& choice) {
+  preferences_.setChoice(choice);
+  present(choice);
+}
+
+void HomeScreenController::present(const std::optional<WallpaperChoice>& choice) {
+  stop();
+  if (strip_) strip_->setChosen(choice);
+  if (!choice) return;
+  const InstalledWallpaper* installed = find(choice->identifier);
+  if (installed == nullptr) {
+    platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
+    return;
+  }
+  int preset = choice->preset;
+  if (preset < 1 || static_cast<std::size_t>(preset) > installed->presets.size()) {
+    platform::log("Wallpaper \"" + choice->identifier + "\" has no preset " + std::to_string(preset) + "; showing preset 1");
+    preset = 1;
+  }
+  show(*installed, preset);
+}
+
+const InstalledWallpaper* HomeScreenController::find(const std::string& identifier) const {
+  for (const InstalledWallpaper& installed : installed_) {
+    if (installed.identifier == identifier) return &installed;
+  }
+  return nullptr;
+}
+
+bool HomeScreenController::show(const InstalledWallpaper& installed, int preset) {
+  const std::string who = installed.bundle.name + ".bundle";
+  const ui::Rect screen = ui::Screen::main().bounds();
+  std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper;
+  std::shared_ptr<ui::View> wallpaperView;
+  preferences_.markLoading(installed.bundle);
+  const bool made = runPluginCode(who, [&] {
+    wallpaper = installed.principalClass->initWithFrame(screen);
+    if (!wallpaper) return;
+    wallpaper->setDelegate(this);
+    wallpaper->setWallpaperOptions(installed.presets[static_cast<std::size_t>(preset) - 1]);
+    wallpaperView = wallpaper->view();
+  });
+  if (!made || !wallpaperView) {
+    if (made) platform::log(who + " made no wallpaper view; showing the stock background");
+    wallpaper.reset();
+    preferences_.clearLoading();
+    return false;
+  }
+  view()->insertSubviewAbove(wallpaperView, stock_.get());
+  stock_->setHidden(true);  // covered by the wallpaper: not drawn with every frame
+  wallpaper_ = std::move(wallpaper);
+  wallpaperView_ = std::move(wallpaperView);
+  shown_ = &installed;
+  runPluginCode(who, [&] { wallpaper_->setAnimating(true); });
+  platform::log("Showing wallpaper \"" + installed.identifier + "\" preset " + std::to_string(preset) + " from " +
+                installed.bundle.path);
+  drawFrameThenTrust(kFramesBeforeTrust);
+  return true;
+}
+
+void HomeScreenController::drawFrameThenTrust(int framesLeft) {
+  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak, framesLeft] {
+    auto self = weak.lock();
+    if (!self || !self->wallpaper_) return;
+    // A frame of the home screen of its own (the screen's frames stay the window's or the script's).
+    ui::renderView(*self->view(), ui::Screen::main().scale());
+    if (framesLeft > 1) {
+      self->drawFrameThenTrust(framesLeft - 1);
+    } else {
+      self->preferences_.clearLoading();
+    }
+  });
+}
+
+void HomeScreenController::stop() {
+  frameTimer_.cancel();
+  frameTimer_ = {};
+  if (!wallpaper_) return;
+  const std::string who = shown_ != nullptr ? shown_->bundle.name + ".bundle" : "the wallpaper";
+  runPluginCode(who, [&] { wallpaper_->setAnimating(false); });
+  if (wallpaperView_) wallpaperView_->removeFromSuperview();
+  stock_->setHidden(false);
+  wallpaperView_.reset();
+  runPluginCode(who, [&] { wallpaper_.reset(); });
+  shown_ = nullptr;
+  // Ending the wallpaper in order is no crash: a mark still set (frames not yet drawn) goes.
+  preferences_.clearLoading();
+}
+
+}  // namespace home

@@ -1,0 +1,72 @@
+#pragma once
+// The home screen: the chosen procedural wallpaper over the whole screen (or the plain stock
+// background) with the wallpaper strip along the bottom.
+//
+// How it drives a wallpaper's principal class: the view is made with initWithFrame and the
+// screen's frame, the delegate set, the chosen preset applied with setWallpaperOptions, the view
+// put on screen and animation switched on; before the wallpaper goes (another choice, or the home
+// screen exits) animation is switched off. The bundle's safe-mode mark is set before its code
+// runs and cleared once three frames have been drawn with it (HomePreferences).
+//
+// Main thread only.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "device/home/HomePreferences.h"
+#include "device/home/InstalledWallpapers.h"
+#include "device/home/StockBackgroundView.h"
+#include "device/home/WallpaperStrip.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/springboard/ProceduralWallpaper.h"
+#include "platform/ui/ViewController.h"
+
+namespace home {
+
+class HomeScreenController : public ui::ViewController, public springboard::SBFProceduralWallpaperDelegate {
+ public:
+  // Frames drawn with a new wallpaper before its safe-mode mark is cleared, and the time between.
+  static constexpr int kFramesBeforeTrust = 3;
+  static constexpr double kFrameSeconds = 0.25;
+
+  HomeScreenController();
+  ~HomeScreenController() override;
+
+  void loadView() override;
+
+  // Takes a crash mark left by the run before, lists the installed wallpapers and shows the
+  // chosen one (or the stock background).
+  void start();
+  // Shows a wallpaper (nullopt: the stock background) and stores the choice. A choice that is not
+  // installed shows the stock background and is kept.
+  void choose(const std::optional<WallpaperChoice>& choice);
+  // Switches the wallpaper's animation off and lets it go; the screen shows the stock background.
+  void stop();
+
+  const std::vector<InstalledWallpaper>& installed() const { return installed_; }
+  // The wallpaper object shown, and its bundle; nullptr for the stock background.
+  const std::shared_ptr<springboard::SBFProceduralWallpaper>& wallpaper() const { return wallpaper_; }
+  const InstalledWallpaper* shownWallpaper() const { return shown_; }
+  const std::shared_ptr<WallpaperStrip>& strip() const { return strip_; }
+  HomePreferences& preferences() { return preferences_; }
+
+ private:
+  // Shows the choice without storing it.
+  void present(const std::optional<WallpaperChoice>& choice);
+  const InstalledWallpaper* find(const std::string& identifier) const;
+  // Makes and shows the wallpaper; false (stock background) when its class gives no view.
+  bool show(const InstalledWallpaper& installed, int preset);
+  void drawFrameThenTrust(int framesLeft);
+
+  HomePreferences preferences_;
+  std::vector<InstalledWallpaper> installed_;
+  std::shared_ptr<StockBackgroundView> stock_;  // owned (also our view's subview)
+  std::shared_ptr<WallpaperStrip> strip_;       // owned (also our view's subview)
+  std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper_;  // owned: the plug-in's object
+  std::shared_ptr<ui::View> wallpaperView_;     // the object's view, our view's subview while shown
+  const InstalledWallpaper* shown_ = nullptr;   // an element of installed_, or nullptr
+  platform::dispatch::TimerHandle frameTimer_;  // cancelled with the wallpaper and in the destructor
+};
+
+}  // namespace home

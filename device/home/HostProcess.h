@@ -1,0 +1,47 @@
+#pragma once
+// The home-screen host of a device root as a process: the pid file the host keeps under the root,
+// and respring, which ends that host (the device runner starts it again).
+//
+// The pid file "<root>/var/run/SpringBoard.pid" holds "<pid> <start time>", the start time in
+// clock ticks since boot as /proc/<pid>/stat gives it, so a pid that the system has handed to
+// another process since is never taken for the host. A process counts as the host of a root only
+// when the root's pid file names it, its start time matches and its executable (/proc/<pid>/exe)
+// is that root's SpringBoard. Nothing here looks for a process by name.
+//
+// Plain POSIX, no platform library: the runner uses it too.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace home {
+
+// Device paths of the host's executable and of its pid file.
+inline constexpr const char* kHostExecutable = "/System/Library/CoreServices/SpringBoard.app/SpringBoard";
+inline constexpr const char* kHostPidFile = "/var/run/SpringBoard.pid";
+
+struct HostProcess {
+  pid_t pid = 0;
+  unsigned long long startTime = 0;
+};
+
+// The start time of a process that exists and has not ended (a zombie has ended); nullopt otherwise.
+std::optional<unsigned long long> processStartTime(pid_t pid);
+
+// Writes the pid file of `root` (a host path) for the calling process, atomically. False, with the
+// reason, on failure.
+bool writeHostPidFile(const std::string& root, std::string* error = nullptr);
+// Removes the pid file of `root` if it names the calling process.
+void removeHostPidFile(const std::string& root);
+
+// The running host of `root`; nullopt, with the reason, when the pid file is missing, names a
+// process that has ended, or names a process that is not this root's host.
+std::optional<HostProcess> runningHost(const std::string& root, std::string* why = nullptr);
+
+// Respring: ends the running host of `root` with SIGTERM (the host switches its wallpaper's
+// animation off and exits), then SIGKILL if it is still there after `patience` seconds. Returns
+// the pid it ended, or nullopt with the reason (no host of this root runs, or it would not end).
+std::optional<pid_t> respring(const std::string& root, std::string* why = nullptr, double patience = 5);
+
+}  // namespace home

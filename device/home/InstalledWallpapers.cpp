@@ -1,0 +1,84 @@
+#include "device/home/InstalledWallpapers.h"
+
+#include <set>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DevicePath.h"
+
+namespace home {
+
+namespace {
+
+// The bundle's picture of a thumbnail name ("<name>@2x.png" or "<name>.png").
+std::shared_ptr<platform::Image> bundlePicture(const platform::Bundle& bundle, const std::string& name) {
+  if (name.empty()) return nullptr;
+  for (const std::string& file : {name + "@2x", name}) {
+    if (auto path = bundle.pathForResource(file, "png")) {
+      if (auto image = platform::Image::fromFile(*path)) return image;
+    }
+  }
+  return nullptr;
+}
+
+// Asks the principal class what the home screen shows of it. False when its code threw.
+bool describe(InstalledWallpaper& wallpaper) {
+  const springboard::SBFProceduralWallpaperClass& principal = *wallpaper.principalClass;
+  const std::string who = wallpaper.bundle.name + ".bundle";
+  return runPluginCode(who, [&] {
+    wallpaper.identifier = principal.identifier();
+    if (principal.presetWallpaperOptions != nullptr) {
+      const platform::Value presets = principal.presetWallpaperOptions();
+      if (const platform::Array* array = presets.array()) {
+        for (const platform::Value& preset : *array) {
+          if (preset.isDictionary()) wallpaper.presets.push_back(preset);
+        }
+      }
+    }
+    if (wallpaper.presets.empty()) wallpaper.presets.push_back(platform::Dictionary{});
+    const auto resources = platform::Bundle::bundleWithPath(wallpaper.bundle.path);
+    for (const platform::Value& preset : wallpaper.presets) {
+      auto picture = resources ? bundlePicture(*resources, preset[kThumbnailNameKey].stringOr()) : nullptr;
+      if (!picture && principal.thumbnailImageForOptions != nullptr) picture = principal.thumbnailImageForOptions(preset);
+      wallpaper.thumbnails.push_back(std::move(picture));
+    }
+  });
+}
+
+}  // namespace
+
+std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& preferences) {
+  std::vector<InstalledWallpaper> installed;
+  std::set<std::string> identifiers;
+  const std::string folder = platform::DevicePath::resolve(kProceduralWallpaperFolder);
+  for (const std::string& path : wallpaperBundleFolders(folder)) {
+    auto inspected = inspectWallpaperBundle(path);
+    if (!inspected.value) {
+      platform::log("Cannot load wallpaper bundle " + path + ": " + inspected.error);
+      continue;
+    }
+    InstalledWallpaper wallpaper;
+    wallpaper.bundle = std::move(*inspected.value);
+    if (preferences.isSkipped(wallpaper.bundle)) {
+      platform::log("Safe mode: skipping " + path + ", which took the home screen down; install it anew to use it");
+      continue;
+    }
+    preferences.markLoading(wallpaper.bundle);
+    auto loaded = loadPrincipalClass(wallpaper.bundle);
+    const bool described = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
+    preferences.clearLoading();
+    if (!loaded.value) {
+      platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
+      continue;
+    }
+    if (!described) continue;
+    if (!identifiers.insert(wallpaper.identifier).second) {
+      platform::log("Wallpaper bundle " + path + " is left out: another bundle has the identifier \"" +
+                    wallpaper.identifier + "\"");
+      continue;
+    }
+    installed.push_back(std::move(wallpaper));
+  }
+  return installed;
+}
+
+}  // namespace home

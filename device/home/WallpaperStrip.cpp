@@ -1,0 +1,92 @@
+#include "device/home/WallpaperStrip.h"
+
+#include <algorithm>
+
+#include "device/home/StockBackgroundView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace home {
+
+namespace {
+
+constexpr double kGap = 8;
+constexpr double kBorderWidth = 2;
+constexpr platform::Color kStripColor = platform::Color::withWhite(0, 0.45);
+constexpr platform::Color kTileColor = platform::Color::withWhite(0.22);
+
+// The stock background in small, as its tile shows it.
+std::shared_ptr<platform::Image> stockPicture() {
+  const StockBackgroundView view({0, 0, WallpaperStrip::kTileWidth, WallpaperStrip::kTileHeight});
+  return ui::renderView(view, ui::Screen::main().scale());
+}
+
+}  // namespace
+
+WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose)
+    : ui::View({screen.minX(), screen.maxY() - kHeight, screen.width(), kHeight}) {
+  setBackgroundColor(kStripColor);
+  setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+  scroller_ = std::make_shared<ui::ScrollView>(bounds());
+  scroller_->setShowsHorizontalScrollIndicator(false);
+  scroller_->setAlwaysBounceHorizontal(true);
+  addSubview(scroller_);
+
+  addTile(std::nullopt, stockPicture(), "Stock", choose);
+  for (const InstalledWallpaper& wallpaper : wallpapers) {
+    for (std::size_t i = 0; i < wallpaper.presets.size(); ++i) {
+      const int preset = static_cast<int>(i) + 1;
+      addTile(WallpaperChoice{wallpaper.identifier, preset}, wallpaper.thumbnails[i],
+              wallpaper.identifier + " " + std::to_string(preset), choose);
+    }
+  }
+  scroller_->setContentSize({kGap + static_cast<double>(tiles_.size()) * (kTileWidth + kGap), kHeight});
+  // The frame of the chosen tile: a view of its own over the tiles (a tile's picture would cover
+  // a border of the tile's own layer).
+  selection_ = std::make_shared<ui::View>();
+  selection_->layer().setBorderColor(platform::Color::white());
+  selection_->layer().setBorderWidth(kBorderWidth);
+  selection_->setUserInteractionEnabled(false);
+  selection_->setHidden(true);
+  scroller_->addSubview(selection_);
+}
+
+void WallpaperStrip::addTile(std::optional<WallpaperChoice> choice, std::shared_ptr<platform::Image> picture,
+                             const std::string& label, const ChooseAction& choose) {
+  const double x = kGap + static_cast<double>(tiles_.size()) * (kTileWidth + kGap);
+  auto button = std::make_shared<ui::Button>(ui::Rect{x, (kHeight - kTileHeight) / 2, kTileWidth, kTileHeight});
+  button->setBackgroundColor(kTileColor);
+  if (picture) {
+    // Scaled once to the tile's pixels: the strip is drawn with every frame of the wallpaper.
+    const double scale = ui::Screen::main().scale();
+    const platform::Size pixels{kTileWidth * scale, kTileHeight * scale};
+    button->setBackgroundImage(picture->drawnInto(pixels, {0, 0, pixels.width, pixels.height}, 0, scale));
+  } else {
+    button->setTitle(label);  // a wallpaper without thumbnails goes by its name
+    button->titleLabel().setFont(ui::Font::systemFont(9));
+    button->titleLabel().setNumberOfLines(3);
+  }
+  button->addTarget([choose, choice](ui::Control&) { choose(choice); }, ui::ControlEventTouchUpInside);
+  scroller_->addSubview(button);
+  tiles_.push_back({std::move(choice), std::move(button)});
+}
+
+void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
+  ui::Button* chosen = tileFor(choice);
+  selection_->setHidden(chosen == nullptr);
+  if (chosen == nullptr) return;
+  selection_->setFrame(chosen->frame());
+  // The chosen tile in the middle of the strip, as far as the strip's ends allow.
+  const double middle = chosen->frame().midX() - scroller_->bounds().width() / 2;
+  const double x = std::clamp(middle, scroller_->minimumContentOffset().x, scroller_->maximumContentOffset().x);
+  scroller_->setContentOffset({x, scroller_->contentOffset().y});
+}
+
+ui::Button* WallpaperStrip::tileFor(const std::optional<WallpaperChoice>& choice) const {
+  for (const Tile& tile : tiles_) {
+    if (tile.choice == choice) return tile.button.get();
+  }
+  return nullptr;
+}
+
+}  // namespace home

@@ -1,0 +1,73 @@
+#include "HomeFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/FileManager.h"
+#include "platform/graphics/GuiApplication.h"
+#include "platform/ui/Screen.h"
+
+namespace home_test {
+
+HomeTest::HomeTest() {
+  platform::gui::ensureApplication();
+  root_.writeProfile({{"HardwareModel", "iPhone6,1"}, {"ScreenWidth", 320.0}, {"ScreenHeight", 568.0},
+                      {"ScreenScale", 2.0}});
+}
+
+HomeTest::~HomeTest() {
+  if (window_) window_->setHidden(true);
+  home_.reset();
+  window_.reset();
+}
+
+std::string HomeTest::wallpaperFolder() const { return root_("/System/Library/ProceduralWallpaper"); }
+
+std::string HomeTest::install(const std::string& name) const {
+  const std::string target = wallpaperFolder() + "/" + name + ".bundle";
+  std::filesystem::create_directories(wallpaperFolder());
+  std::filesystem::copy(std::string(TEST_BUNDLES_DIR) + "/" + name + ".bundle", target,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  return target;
+}
+
+home::HomeScreenController& HomeTest::startHome() {
+  if (window_) window_->setHidden(true);
+  home_.reset();  // the home screen before goes first, as a process ends before the next starts
+  window_.reset();
+  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  home_ = std::make_shared<home::HomeScreenController>();
+  window_->setRootViewController(home_);
+  window_->makeKeyAndVisible();
+  home_->start();
+  return *home_;
+}
+
+std::vector<std::string> HomeTest::calls(const std::string& name) const {
+  std::vector<std::string> lines;
+  std::ifstream in(root_("/var/mobile/Library/Logs/" + name + ".calls"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::uint32_t HomeTest::screenColor(double x, double y) const {
+  window_->layoutIfNeeded();
+  const auto image = ui::renderScreen();
+  if (!image) return 0;
+  const double scale = image->scale();
+  return image->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale)) & 0xffffff;
+}
+
+void HomeTest::tap(ui::View& tile) {
+  const ui::Point middle = tile.convertPointToView({tile.bounds().midX(), tile.bounds().midY()}, nullptr);
+  window_->sendTouchBegan(1, middle);
+  window_->sendTouchEnded(1, middle);
+  clock_.runPending();
+}
+
+bool looksStock(std::uint32_t rgb) {
+  const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff), b = static_cast<int>(rgb & 0xff);
+  return b > r && b > g && b > 60;
+}
+
+}  // namespace home_test

@@ -1,0 +1,51 @@
+#pragma once
+// What the home screen's tests share: a device root of their own with a phone profile, the manual
+// clock, the console captured, the test wallpaper bundles (tests/support/wallpapers) to install,
+// and a home screen in a window.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "device/home/HomeScreenController.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/ui/Window.h"
+
+namespace home_test {
+
+// The colours the test wallpaper shows for presets 1 and 2 (0xRRGGBB).
+inline constexpr std::uint32_t kTintPreset1 = 0xcc1a1a;
+inline constexpr std::uint32_t kTintPreset2 = 0x1a9933;
+
+class HomeTest : public testing::Test {
+ protected:
+  HomeTest();
+  ~HomeTest() override;
+
+  // Copies a test bundle ("TintTest") into the device's procedural wallpaper folder; its path there.
+  std::string install(const std::string& name) const;
+  std::string wallpaperFolder() const;
+  // A home screen in a window, started.
+  home::HomeScreenController& startHome();
+  // The calls the test wallpaper `name` recorded.
+  std::vector<std::string> calls(const std::string& name) const;
+  // 0xRRGGBB of the rendered screen at a point.
+  std::uint32_t screenColor(double x, double y) const;
+  // Taps the middle of a strip tile.
+  void tap(ui::View& tile);
+
+  testing_support::TemporaryDeviceRoot root_;
+  platform::dispatch::ManualClock clock_;
+  testing_support::ConsoleCapture console_;
+  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<home::HomeScreenController> home_;
+};
+
+// The stock background's colour is blue above all.
+bool looksStock(std::uint32_t rgb);
+
+}  // namespace home_test

@@ -34,7 +34,7 @@ LiveFireworkWallpaper::LiveFireworkWallpaper(ui::Rect frame) : View(frame) {
   layer().insertSublayer(foregroundView_->layerPointer(), kForegroundLayerIndex);
 }
 
-LiveFireworkWallpaper::~LiveFireworkWallpaper() { burstStep_.cancel(); }
+LiveFireworkWallpaper::~LiveFireworkWallpaper() = default;
 
 void LiveFireworkWallpaper::setBackgroundWallpaperType(const std::string& identifier) {
   const char* background = nullptr;
@@ -81,11 +81,11 @@ void LiveFireworkWallpaper::AddShakeToActive() {
 void LiveFireworkWallpaper::shakeStartEffect() {
   setShakeEffect(kBurstRate);
   const std::weak_ptr<LiveFireworkWallpaper> weak = std::static_pointer_cast<LiveFireworkWallpaper>(shared_from_this());
-  burstStep_ = platform::dispatch::after(kBurstSeconds, [weak] {
+  burstStep_.start(kBurstSeconds, [weak] {
     const auto self = weak.lock();
     if (!self) return;
     self->setShakeEffect(0.0);
-    self->burstStep_ = platform::dispatch::after(kPauseSeconds, [weak] {
+    self->burstStep_.start(kPauseSeconds, [weak] {
       const auto view = weak.lock();
       if (!view) return;
       if (view->shakeDetector_.isShaking()) view->shakeDetector_.setIsShaking(false);

@@ -81,5 +81,5 @@ class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
   std::shared_ptr<ui::ImageView> backgroundView_;   // owned; its layer is a sublayer of ours
   std::shared_ptr<ui::ImageView> foregroundView_;   // owned; its layer is a sublayer of ours
   ShakeDetector shakeDetector_;
-  platform::dispatch::TimerHandle burstStep_;  // the burst's next step; cancelled when the view goes
+  platform::dispatch::OwnedTimer burstStep_;  // the burst's next step; stops when the view goes
 };

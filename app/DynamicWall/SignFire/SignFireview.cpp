@@ -46,10 +46,7 @@ SignFireview::SignFireview(ui::Rect frame) : View(frame) {
   setFireAmount(kBurningAmount);
 }
 
-SignFireview::~SignFireview() {
-  relightTimer_.cancel();
-  windowTimer_.cancel();
-}
+SignFireview::~SignFireview() = default;
 
 std::weak_ptr<SignFireview> SignFireview::weakSelf() {
   return std::static_pointer_cast<SignFireview>(shared_from_this());
@@ -71,7 +68,7 @@ void SignFireview::touchesMoved(const ui::TouchSet&, const ui::Event& event) { c
 
 void SignFireview::setShakeEffect() {
   setFireAmount(0);
-  relightTimer_ = platform::dispatch::after(kRelightDelay, [weak = weakSelf()] {
+  relightTimer_.start(kRelightDelay, [weak = weakSelf()] {
     if (const auto self = weak.lock()) self->relight();
   });
 }
@@ -91,7 +88,7 @@ void SignFireview::AddShakeToActive() {
 
 void SignFireview::shakeStartEffect() {
   setShakeEffect();
-  windowTimer_ = platform::dispatch::after(kShakeWindowSeconds, [weak = weakSelf()] {
+  windowTimer_.start(kShakeWindowSeconds, [weak = weakSelf()] {
     const auto self = weak.lock();
     if (self && self->shakeDetector_.isShaking()) self->shakeDetector_.setIsShaking(false);
   });

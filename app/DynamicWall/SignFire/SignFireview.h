@@ -79,6 +79,6 @@ class SignFireview : public ui::View, public ShakeDetector::Effects {
   std::shared_ptr<ui::EmitterCell> smoke_;
   std::shared_ptr<ui::EmitterCell> fire_;
   ShakeDetector shakeDetector_;
-  platform::dispatch::TimerHandle relightTimer_;  // cancelled when the view goes
-  platform::dispatch::TimerHandle windowTimer_;   // cancelled when the view goes
+  platform::dispatch::OwnedTimer relightTimer_;  // stops when the view goes
+  platform::dispatch::OwnedTimer windowTimer_;   // stops when the view goes
 };

@@ -18,20 +18,15 @@
 //   demo_bench [--frames N] [--png FOLDER]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "OneCore.h"
+#include "ScreenFrames.h"
 #include "app/Common/WallpaperIdentifier.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
-#include "platform/animation/EmitterLayer.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
@@ -39,7 +34,6 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/GuiApplication.h"
-#include "platform/motion/Accelerometer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptDriver.h"
@@ -47,38 +41,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 2.0;      // seconds of rockets before the shake
 constexpr double kFireWarmUp = 8.0;  // the fire reaches its full height
-constexpr double kTargetMilliseconds = 16.7;
 constexpr float kLargestFlame = 4.0f;
 
 enum class Scene { FireworksBurst, LargestFlame, FireworksBurstUnlocked };
 
-struct Figures {
-  double median = 0, worst = 0;
-  double particles = 0;  // median of the live particles
-  double birthRate = 0;  // the emitters' largest birth rate (factor) during the frames
-};
-
-double medianOf(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-  return values[values.size() / 2];
-}
-
-void collectEmitters(const ui::Layer& layer, std::vector<ui::EmitterLayer*>& out) {
-  for (const auto& sublayer : layer.sublayers()) {
-    if (auto* emitter = dynamic_cast<ui::EmitterLayer*>(sublayer.get())) out.push_back(emitter);
-    collectEmitters(*sublayer, out);
-  }
-}
-
 // The demo screen of a scene pushed and set going; the figures of `frames` frames after it.
-Figures run(ui::Window& window, ui::NavigationController& navigation, Scene scene, int frames,
-            const std::string& pngPath) {
+bench::FrameFigures run(ui::Window& window, ui::NavigationController& navigation, Scene scene, int frames,
+                        const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
   ui::ScriptDriver driver;
   auto demo = std::make_shared<ShowWallViewController>();
@@ -95,28 +66,7 @@ Figures run(ui::Window& window, ui::NavigationController& navigation, Scene scen
   }
   window.layoutIfNeeded();
   ui::renderScreen();
-
-  std::vector<ui::EmitterLayer*> emitters;
-  collectEmitters(window.layer(), emitters);
-  std::vector<double> times, particles;
-  Figures figures;
-  for (int f = 0; f < frames; ++f) {
-    const auto start = Clock::now();
-    clock.advance(kFrame);
-    window.layoutIfNeeded();
-    const auto image = ui::renderScreen();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    std::size_t live = 0;
-    for (ui::EmitterLayer* emitter : emitters) {
-      live += emitter->particleCount();
-      figures.birthRate = std::max(figures.birthRate, static_cast<double>(emitter->birthRate()));
-    }
-    particles.push_back(static_cast<double>(live));
-    if (f == frames - 1 && !pngPath.empty() && image) image->writePng(pngPath);
-  }
-  figures.median = medianOf(times);
-  figures.worst = *std::max_element(times.begin(), times.end());
-  figures.particles = medianOf(particles);
+  const bench::FrameFigures figures = bench::timeScreenFrames(window, frames, pngPath);
   navigation.popViewControllerAnimated(false);
   demo.reset();
   clock.advance(10);  // what the scene left running runs out
@@ -166,23 +116,11 @@ int main(int argc, char** argv) {
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
 
-  cpu_set_t all;
-  ::sched_getaffinity(0, sizeof all, &all);
   for (const Scene scene : {Scene::FireworksBurst, Scene::LargestFlame, Scene::FireworksBurstUnlocked}) {
     std::printf("\n%s: %d frames of 640 x 1136, the whole screen\n", describe(scene), frames);
-    std::optional<bench::OneCore> oneCore(std::in_place);
-    ui::EmitterLayer::setDrawingThreadLimit(1);
-    const Figures pinned = run(*window, *navigation, scene, frames, "");
-    ui::EmitterLayer::setDrawingThreadLimit(0);
-    oneCore.reset();
     const std::string png = pngFolder.empty() ? "" : pngFolder + "/demo-" + std::to_string(static_cast<int>(scene)) + ".png";
-    const Figures spread = run(*window, *navigation, scene, frames, png);
-    std::printf("  one core (pinned)   median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
-                pinned.median, pinned.worst, pinned.particles, pinned.birthRate);
-    std::printf("  all %2d cores        median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
-                CPU_COUNT(&all), spread.median, spread.worst, spread.particles, spread.birthRate);
-    const bool met = pinned.median <= kTargetMilliseconds && spread.median <= kTargetMilliseconds;
-    std::printf("  target %.1f ms median on one core and on all: %s\n", kTargetMilliseconds, met ? "met" : "MISSED");
+    bench::reportOnOneCoreAndAll([&](const std::string& path) { return run(*window, *navigation, scene, frames, path); },
+                                 png);
   }
   window->setHidden(true);
   navigation.reset();

@@ -57,9 +57,7 @@ void SignFireview::setFireAmount(float amount) {
 }
 
 void SignFireview::controlFireHeight(const ui::Event& event) {
-  if (event.allTouches.empty()) return;
-  const double y = event.allTouches.front()->locationInView(this).y;
-  setFireAmount(FireSignRecipe::amountForTouch(y, bounds().height()));
+  if (const auto amount = FireSignRecipe::amountForTouches(event, *this)) setFireAmount(*amount);
 }
 
 void SignFireview::touchesBegan(const ui::TouchSet&, const ui::Event& event) { controlFireHeight(event); }
@@ -75,9 +73,7 @@ void SignFireview::setShakeEffect() {
 
 void SignFireview::relight() {
   ++shakeCount_;
-  const platform::Color color = FireSignRecipe::colorForShakeCount(shakeCount_);
-  fire_->setColor(color);
-  smoke_->setColor(color);
+  FireSignRecipe::recolor(fire_.get(), smoke_.get(), shakeCount_);
   setFireAmount(kBurningAmount);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -120,12 +121,21 @@ std::optional<Font> Font::named(std::string_view name, double pointSize) {
 }
 
 std::optional<std::vector<std::string>> Font::registerFile(const std::string& path) {
+  // A file is added to the font database once per process; asking again answers the same families
+  // (a screen that registers its font each time it is shown adds nothing more).
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::vector<std::string>> registered;
+  std::error_code error;
+  const std::string key = std::filesystem::weakly_canonical(path, error).string();
+  std::lock_guard lock(mutex);
+  if (const auto it = registered.find(key); it != registered.end()) return it->second;
   gui::ensureApplication();
   const int id = QFontDatabase::addApplicationFont(detail::toQString(path));
   if (id < 0) return std::nullopt;
   familyIndex().invalidate();
   std::vector<std::string> families;
   for (const QString& family : QFontDatabase::applicationFontFamilies(id)) families.push_back(family.toStdString());
+  registered.emplace(key, families);
   return families;
 }
 

@@ -7,11 +7,11 @@
 
 namespace WallpaperIdentifier {
 
-inline constexpr const char* kClock = "dynamic-clock";                   // row 0
-inline constexpr const char* kFireworksFirstTheme = "fireworks-city";    // row 1
-inline constexpr const char* kFireworksSecondTheme = "fireworks-lake";   // row 2
-inline constexpr const char* kFireSign = "fire-sign";                    // row 3
-inline constexpr const char* kCamera = "camera-scan";                    // row 4
+inline constexpr const char* kClock = "dynamic-clock";                  // row 0
+inline constexpr const char* kFireworksFirstTheme = "fireworks-city";   // row 1
+inline constexpr const char* kFireworksSecondTheme = "fireworks-lake";  // row 2
+inline constexpr const char* kFireSign = "fire-sign";                   // row 3
+inline constexpr const char* kCamera = "camera-scan";                   // row 4
 
 // By Creative row.
 inline constexpr std::array<const char*, 5> kByRow{kClock, kFireworksFirstTheme, kFireworksSecondTheme, kFireSign,

@@ -38,23 +38,52 @@ struct Screen {
 const Screen kScreens[] = {{"iphone5", 5, 459}, {"iphone4", 4, 370}};
 
 enum class Glyph {
-  Bubble, Calendar, Flower, Camera, Weather, Clock, Map, Clapper, Notes, Checklist, Chart, Bubbles, Shelf,
-  Note, Store, Tickets, Compass, Gear, Phone, Mail, Globe, Wand, Picture, Star, Keypad, Microphone, Book,
-  Heart, Plane, Folder
+  Bubble,
+  Calendar,
+  Flower,
+  Camera,
+  Weather,
+  Clock,
+  Map,
+  Clapper,
+  Notes,
+  Checklist,
+  Chart,
+  Bubbles,
+  Shelf,
+  Note,
+  Store,
+  Tickets,
+  Compass,
+  Gear,
+  Phone,
+  Mail,
+  Globe,
+  Wand,
+  Picture,
+  Star,
+  Keypad,
+  Microphone,
+  Book,
+  Heart,
+  Plane,
+  Folder
 };
 
 struct App {
   const char* label;
   Color top, bottom;  // the icon's ground, top to bottom
   Glyph glyph;
-  Color ink;          // the glyph's colour
+  Color ink;  // the glyph's colour
 };
 
 const Color kWhite(1, 1, 1);
 const Color kInk(0.15, 0.15, 0.18);
 
 // A point on the 60-point icon grid of the box.
-Point at(Rect box, double x, double y) { return {box.minX() + x * box.width() / kIconSide, box.minY() + y * box.height() / kIconSide}; }
+Point at(Rect box, double x, double y) {
+  return {box.minX() + x * box.width() / kIconSide, box.minY() + y * box.height() / kIconSide};
+}
 // The rectangle between two corners.
 Rect corners(Point topLeft, Point bottomRight) {
   return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
@@ -71,7 +100,8 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       fillContour(context, {p(15, 36), p(12, 49), p(24, 40)}, ink);
       break;
     case Glyph::Calendar:
-      drawCenteredText(context, "Monday", corners(p(0, 5), p(60, 17)), platform::Font::systemFont(u(9)), Color(0.9, 0.2, 0.2));
+      drawCenteredText(context, "Monday", corners(p(0, 5), p(60, 17)), platform::Font::systemFont(u(9)),
+                       Color(0.9, 0.2, 0.2));
       drawCenteredText(context, "16", corners(p(0, 17), p(60, 55)), platform::Font::systemFont(u(32)), ink);
       break;
     case Glyph::Flower:
@@ -89,7 +119,8 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       break;
     case Glyph::Weather:
       fillCircle(context, p(23, 24), u(11), Color(1, 0.85, 0.2));
-      for (const auto& [x, y, r] : {std::tuple{28.0, 40.0, 9.0}, {38.0, 35.0, 11.0}, {47.0, 41.0, 8.0}}) fillCircle(context, p(x, y), u(r), ink);
+      for (const auto& [x, y, r] : {std::tuple{28.0, 40.0, 9.0}, {38.0, 35.0, 11.0}, {47.0, 41.0, 8.0}})
+        fillCircle(context, p(x, y), u(r), ink);
       context.fillRect(corners(p(28, 40), p(47, 49)), ink);
       break;
     case Glyph::Clock:
@@ -111,7 +142,8 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       break;
     case Glyph::Clapper:
       context.fillRect(corners(p(12, 26), p(48, 46)), ink);
-      for (int i = 0; i < 4; ++i) fillContour(context, {p(12 + i * 9, 16), p(18 + i * 9, 16), p(14 + i * 9, 23), p(8 + i * 9, 23)}, ink);
+      for (int i = 0; i < 4; ++i)
+        fillContour(context, {p(12 + i * 9, 16), p(18 + i * 9, 16), p(14 + i * 9, 23), p(8 + i * 9, 23)}, ink);
       break;
     case Glyph::Notes: {
       // Ruled paper under a leather band, shaded row by row inside the icon's outline.
@@ -141,7 +173,8 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       fillCircle(context, p(18, 42), u(6), Color(0.4, 0.85, 0.4, 0.85));
       break;
     case Glyph::Shelf:
-      for (int i = 0; i < 5; ++i) context.fillRect(corners(p(12 + i * 7.5, 18 + (i % 2) * 4), p(18 + i * 7.5, 44)), hsv(0.1 * i, 0.6, 0.95));
+      for (int i = 0; i < 5; ++i)
+        context.fillRect(corners(p(12 + i * 7.5, 18 + (i % 2) * 4), p(18 + i * 7.5, 44)), hsv(0.1 * i, 0.6, 0.95));
       context.fillRect(corners(p(8, 44), p(52, 48)), ink);
       break;
     case Glyph::Note:
@@ -159,7 +192,8 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       break;
     case Glyph::Tickets:
       for (int i = 0; i < 3; ++i) {
-        fillContour(context, roundedRectContour(corners(p(10, 12 + i * 11), p(50, 24 + i * 11)), u(2)), hsv(0.55 - i * 0.2, 0.7, 0.95));
+        fillContour(context, roundedRectContour(corners(p(10, 12 + i * 11), p(50, 24 + i * 11)), u(2)),
+                    hsv(0.55 - i * 0.2, 0.7, 0.95));
       }
       break;
     case Glyph::Compass:
@@ -167,13 +201,17 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       fillContour(context, {p(30, 12), p(34, 30), p(26, 30)}, Color(0.95, 0.25, 0.2));
       fillContour(context, {p(30, 48), p(34, 30), p(26, 30)}, ink);
       break;
-    case Glyph::Gear: icons::gear(context, inner.insetBy(-u(4), -u(4)), ink); break;
+    case Glyph::Gear:
+      icons::gear(context, inner.insetBy(-u(4), -u(4)), ink);
+      break;
     case Glyph::Phone:  // a handset bowed towards the lower left
       fillContour(context, arcBandContour(p(42, 18), u(19), u(25), kPi / 2, kPi), ink);
       fillCircle(context, p(20, 18), u(6), ink);
       fillCircle(context, p(42, 40), u(6), ink);
       break;
-    case Glyph::Mail: icons::envelope(context, inner.insetBy(-u(4), -u(4)), ink); break;
+    case Glyph::Mail:
+      icons::envelope(context, inner.insetBy(-u(4), -u(4)), ink);
+      break;
     case Glyph::Globe: {  // meridians and parallels
       strokeCircle(context, p(30, 30), u(20), ink, u(2));
       auto meridian = ellipseContour(corners(p(21, 10), p(39, 50)));
@@ -186,12 +224,19 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       }
       break;
     }
-    case Glyph::Wand: icons::wand(context, inner, ink); break;
-    case Glyph::Picture: icons::pictureFrame(context, inner, ink); break;
-    case Glyph::Star: icons::star(context, inner, ink); break;
+    case Glyph::Wand:
+      icons::wand(context, inner, ink);
+      break;
+    case Glyph::Picture:
+      icons::pictureFrame(context, inner, ink);
+      break;
+    case Glyph::Star:
+      icons::star(context, inner, ink);
+      break;
     case Glyph::Keypad:
       for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 3; ++c) fillCircle(context, p(18 + c * 12, 14 + r * 11), u(4.2), c == 2 && r == 3 ? Color(1, 0.6, 0.1) : ink);
+        for (int c = 0; c < 3; ++c)
+          fillCircle(context, p(18 + c * 12, 14 + r * 11), u(4.2), c == 2 && r == 3 ? Color(1, 0.6, 0.1) : ink);
       }
       break;
     case Glyph::Microphone:
@@ -209,12 +254,13 @@ void glyph(GraphicsContext& context, Rect box, Glyph kind, Color ink) {
       fillContour(context, {p(14.5, 28), p(30, 46), p(45.5, 28), p(30, 24)}, ink);
       break;
     case Glyph::Plane:
-      fillContour(context, {p(30, 8), p(34, 20), p(34, 27), p(52, 36), p(52, 40), p(34, 35), p(33, 46), p(39, 51),
-                            p(39, 53), p(30, 50), p(21, 53), p(21, 51), p(27, 46), p(26, 35), p(8, 40), p(8, 36),
-                            p(26, 27), p(26, 20)},
+      fillContour(context,
+                  {p(30, 8), p(34, 20), p(34, 27), p(52, 36), p(52, 40), p(34, 35), p(33, 46), p(39, 51), p(39, 53),
+                   p(30, 50), p(21, 53), p(21, 51), p(27, 46), p(26, 35), p(8, 40), p(8, 36), p(26, 27), p(26, 20)},
                   ink);
       break;
-    case Glyph::Folder: break;  // drawn by folderIcon
+    case Glyph::Folder:
+      break;  // drawn by folderIcon
   }
 }
 
@@ -293,15 +339,15 @@ Slot folder(const char* name, std::vector<App> apps) { return {{name, {}, {}, Gl
 // The five pages, slot by slot in reading order; a screen shows as many rows as it has.
 std::vector<std::vector<Slot>> pages() {
   return {
-      {app(kMessages), app(kCalendar), app(kPhotos), app(kCamera), app(kWeather), app(kClock), app(kMaps),
-       app(kVideos), app(kNotes), app(kReminders), app(kStocks), app(kGames), app(kNews), app(kTunes), app(kStore),
-       app(kWallet), app(kCompass), app(kSettings)},
+      {app(kMessages), app(kCalendar), app(kPhotos), app(kCamera), app(kWeather), app(kClock), app(kMaps), app(kVideos),
+       app(kNotes), app(kReminders), app(kStocks), app(kGames), app(kNews), app(kTunes), app(kStore), app(kWallet),
+       app(kCompass), app(kSettings)},
       {app(kWallpapers), app(kGallery), app(kFavourites), app(kBooks), app(kHealth), app(kTravel), app(kRadio),
        app(kChat), app(kCalculator), app(kMemos), folder("Utilities", {kCalculator, kCompass, kMemos, kClock, kNotes}),
        folder("Social", {kChat, kMessages, kMail, kPhotos})},
-      {folder("Games", {kGames, kFavourites, kStore, kTunes, kBooks, kWallpapers}), folder("Travel", {kTravel, kMaps, kWeather}),
-       folder("Media", {kVideos, kMusic, kRadio, kTunes, kGallery}), app(kHealth), app(kNews), app(kBooks), app(kGallery),
-       app(kTravel)},
+      {folder("Games", {kGames, kFavourites, kStore, kTunes, kBooks, kWallpapers}),
+       folder("Travel", {kTravel, kMaps, kWeather}), folder("Media", {kVideos, kMusic, kRadio, kTunes, kGallery}),
+       app(kHealth), app(kNews), app(kBooks), app(kGallery), app(kTravel)},
       {app(kRadio), app(kChat), app(kWeather), app(kFavourites), app(kStocks)},
       {app(kWallpapers), folder("Extras", {kSettings, kCompass, kCalculator, kReminders})},
   };
@@ -322,7 +368,8 @@ void drawSlots(GraphicsContext& context, const std::vector<Slot>& slots, int row
 }
 
 void dock(GraphicsContext& context, Size size) {
-  verticalGradient(context, Rect(0, 0, size.width, size.height), {{0, Color(1, 1, 1, 0.42)}, {1, Color(1, 1, 1, 0.30)}});
+  verticalGradient(context, Rect(0, 0, size.width, size.height),
+                   {{0, Color(1, 1, 1, 0.42)}, {1, Color(1, 1, 1, 0.30)}});
   context.fillRect(Rect(0, 0, size.width, 0.5), Color(1, 1, 1, 0.6));
   drawSlots(context, {app(kPhone), app(kMail), app(kBrowser), app(kMusic)}, 1, 9);
 }

@@ -75,9 +75,12 @@ bench::FrameFigures run(ui::Window& window, ui::NavigationController& navigation
 
 const char* describe(Scene scene) {
   switch (scene) {
-    case Scene::FireworksBurst: return "fireworks (first theme) at the shake burst, lock screen";
-    case Scene::LargestFlame: return "fire sign at its largest flame (amount 4.0), lock screen";
-    case Scene::FireworksBurstUnlocked: return "fireworks (first theme) at the shake burst, home screen";
+    case Scene::FireworksBurst:
+      return "fireworks (first theme) at the shake burst, lock screen";
+    case Scene::LargestFlame:
+      return "fire sign at its largest flame (amount 4.0), lock screen";
+    case Scene::FireworksBurstUnlocked:
+      return "fireworks (first theme) at the shake burst, home screen";
   }
   return "";
 }
@@ -101,8 +104,11 @@ int main(int argc, char** argv) {
   // A device root of the bench's own with a phone's profile; the built application's bundle.
   const std::string root = platform::fs::makeTemporaryDirectory("demo-bench");
   platform::DevicePath::setRoot(root);
-  platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"}, {"SystemVersion", "7.1"},
-                                       {"ScreenWidth", 320.0}, {"ScreenHeight", 568.0}, {"ScreenScale", 2.0}})
+  platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"},
+                                       {"SystemVersion", "7.1"},
+                                       {"ScreenWidth", 320.0},
+                                       {"ScreenHeight", 568.0},
+                                       {"ScreenScale", 2.0}})
       .writeToFile(root + "/device.plist");
   platform::DeviceProfile::reload();
   platform::Bundle::setMainBundlePath(TAPESTRA_APP_BUNDLE);
@@ -118,9 +124,10 @@ int main(int argc, char** argv) {
 
   for (const Scene scene : {Scene::FireworksBurst, Scene::LargestFlame, Scene::FireworksBurstUnlocked}) {
     std::printf("\n%s: %d frames of 640 x 1136, the whole screen\n", describe(scene), frames);
-    const std::string png = pngFolder.empty() ? "" : pngFolder + "/demo-" + std::to_string(static_cast<int>(scene)) + ".png";
-    bench::reportOnOneCoreAndAll([&](const std::string& path) { return run(*window, *navigation, scene, frames, path); },
-                                 png);
+    const std::string png =
+        pngFolder.empty() ? "" : pngFolder + "/demo-" + std::to_string(static_cast<int>(scene)) + ".png";
+    bench::reportOnOneCoreAndAll(
+        [&](const std::string& path) { return run(*window, *navigation, scene, frames, path); }, png);
   }
   window->setHidden(true);
   navigation.reset();

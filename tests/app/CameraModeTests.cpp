@@ -47,7 +47,8 @@ class CameraModeTest : public TapestraTest {
   std::string picture(const std::string& devicePath, const char* text) {
     const auto code = testing_support::qrencode(text, 6);
     EXPECT_TRUE(code);
-    const auto camera = testing_support::cameraPicture(720, 1280, {{code, testing_support::centredIn(*code, 720, 1280)}});
+    const auto camera =
+        testing_support::cameraPicture(720, 1280, {{code, testing_support::centredIn(*code, 720, 1280)}});
     const std::string path = platform::DevicePath::resolve(devicePath);
     platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
     EXPECT_TRUE(camera->writePng(path));
@@ -75,7 +76,8 @@ class CameraModeTest : public TapestraTest {
   }
   static av::CaptureDevicePosition cameraInUse(const Controller& controller) {
     for (const auto& input : controller.captureSession()->inputs()) {
-      if (const auto device = std::dynamic_pointer_cast<av::CaptureDeviceInput>(input)) return device->device()->position();
+      if (const auto device = std::dynamic_pointer_cast<av::CaptureDeviceInput>(input))
+        return device->device()->position();
     }
     return av::CaptureDevicePosition::Unspecified;
   }
@@ -164,7 +166,8 @@ TEST_F(CameraModeTest, TextIsOfferedForCopying) {
 TEST_F(CameraModeTest, AFaceFirstInAPictureHidesTheCodeBehindIt) {
   launchWithCameras(kLink, nullptr);
   const auto controller = open([](Controller& screen) {
-    screen.metadataOutput()->injectMetadataObjects({std::make_shared<av::MetadataFaceObject>(ui::Rect{0.1, 0.1, 0.2, 0.2})});
+    screen.metadataOutput()->injectMetadataObjects(
+        {std::make_shared<av::MetadataFaceObject>(ui::Rect{0.1, 0.1, 0.2, 0.2})});
   });
   frame(*controller);
   EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);

@@ -71,7 +71,8 @@ TEST_P(DemoScreenshotTest, LockScreenShakeUnlockHomeScreen) {
       desk.context().fillRoundedRect(card, 16, platform::Color(0.96, 0.95, 0.92));
       desk.context().drawImage(*code, {card.minX() + 40, card.minY() + 40, code->size().width, code->size().height});
     }
-    const std::string path = platform::DevicePath::resolve(withCard ? "/var/mobile/Media/back.png" : "/var/mobile/Media/front.png");
+    const std::string path =
+        platform::DevicePath::resolve(withCard ? "/var/mobile/Media/back.png" : "/var/mobile/Media/front.png");
     platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
     ASSERT_TRUE(desk.image()->writePng(path));
   }

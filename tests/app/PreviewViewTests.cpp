@@ -77,7 +77,8 @@ TEST_F(PreviewTest, FireworksThemeFollowsTheIdentifier) {
   EXPECT_EQ(view->backgroundView()->image()->resourceName(), "firework_cti_2_2.jpg");
   EXPECT_EQ(view->foregroundView()->image()->resourceName(), "firework_cti_2_1.data");
   view->setBackgroundWallpaperType(WallpaperIdentifier::kFireSign);
-  EXPECT_EQ(view->backgroundView()->image()->resourceName(), "firework_cti_2_2.jpg") << "another identifier changes nothing";
+  EXPECT_EQ(view->backgroundView()->image()->resourceName(), "firework_cti_2_2.jpg")
+      << "another identifier changes nothing";
 }
 
 TEST_F(PreviewTest, OnlyAPositiveComponentAboveOneAndAHalfGStartsABurst) {
@@ -102,7 +103,7 @@ TEST_F(PreviewTest, BurstIsEightfoldForFiveSecondsThenPausesForThreeAndShakesMea
     double at;
     bool shake;
     float rate;
-  } steps[] = {{0, true, 8},  {2, true, 8},   {4.9, false, 8}, {5, false, 0}, {7, true, 0},
+  } steps[] = {{0, true, 8},  {2, true, 8},   {4.9, false, 8},  {5, false, 0},   {7, true, 0},
                {8, false, 1}, {8.1, true, 8}, {13.1, false, 0}, {16.1, false, 1}};
   for (const auto& step : steps) {
     runTo(step.at);
@@ -170,8 +171,8 @@ TEST_F(PreviewTest, FireSignShakeRelightsInTheNextColourAndIgnoresShakesForTwoAn
     bool shake;
     float birthRate;
     int shakeCount;
-  } steps[] = {{0, true, 0, 0},      {1, true, 0, 0},      {1.5, false, 1000, 1}, {2.4, false, 1000, 1},
-               {3, true, 0, 1},      {4.5, false, 1000, 2}, {5.4, true, 1000, 2}, {5.6, true, 0, 2}};
+  } steps[] = {{0, true, 0, 0}, {1, true, 0, 0},       {1.5, false, 1000, 1}, {2.4, false, 1000, 1},
+               {3, true, 0, 1}, {4.5, false, 1000, 2}, {5.4, true, 1000, 2},  {5.6, true, 0, 2}};
   for (const auto& step : steps) {
     runTo(step.at);
     if (step.shake) sample({0, 0, 1.6});

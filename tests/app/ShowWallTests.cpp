@@ -61,7 +61,7 @@ TEST_F(DemoScreenTest, ClockShowsTheHourOnTwelveHoursAndTheMinuteWithTwoDigits) 
   const struct {
     int hour, minute;
     const char* text;
-  } cases[] = {{0, 5, "12:05"}, {9, 30, "9:30"}, {12, 0, "12:00"}, {23, 59, "11:59"},
+  } cases[] = {{0, 5, "12:05"}, {9, 30, "9:30"},  {12, 0, "12:00"},  {23, 59, "11:59"},
                {9, 7, "9:07"},  {13, 30, "1:30"}, {12, 45, "12:45"}, {0, 10, "12:10"}};
   for (const auto& c : cases) {
     platform::dispatch::ManualClock clock(localWallTime(c.hour, c.minute) + 30);
@@ -309,8 +309,8 @@ TEST_F(DemoScreenOnScreenTest, UnlockZoomsTheHomeScreenInWhileTheDockRises) {
   ASSERT_TRUE(controller->bottomImage()->image());
   EXPECT_TRUE(controller->middleWareView()->isHidden());
   const auto subviews = controller->view()->subviews();
-  const std::vector<std::shared_ptr<ui::View>> order{controller->liveView(),     controller->spriteView(),
-                                                     controller->bottomControl(), controller->lazyScrollView(),
+  const std::vector<std::shared_ptr<ui::View>> order{controller->liveView(),       controller->spriteView(),
+                                                     controller->bottomControl(),  controller->lazyScrollView(),
                                                      controller->middleWareView(), controller->topView()};
   EXPECT_EQ(subviews, order);
 }

@@ -41,11 +41,11 @@ constexpr double kShakeThreshold = 1.5;  // g, compared with each signed compone
 }  // namespace
 
 const std::vector<std::string>& ShowWallViewController::defaultBarcodeTypes() {
-  static const std::vector<std::string> types{
-      av::MetadataObjectTypeQRCode,       av::MetadataObjectTypePDF417Code,      av::MetadataObjectTypeUPCECode,
-      av::MetadataObjectTypeAztecCode,    av::MetadataObjectTypeCode39Code,      av::MetadataObjectTypeCode39Mod43Code,
-      av::MetadataObjectTypeEAN13Code,    av::MetadataObjectTypeEAN8Code,        av::MetadataObjectTypeCode93Code,
-      av::MetadataObjectTypeCode128Code};
+  static const std::vector<std::string> types{av::MetadataObjectTypeQRCode,     av::MetadataObjectTypePDF417Code,
+                                              av::MetadataObjectTypeUPCECode,   av::MetadataObjectTypeAztecCode,
+                                              av::MetadataObjectTypeCode39Code, av::MetadataObjectTypeCode39Mod43Code,
+                                              av::MetadataObjectTypeEAN13Code,  av::MetadataObjectTypeEAN8Code,
+                                              av::MetadataObjectTypeCode93Code, av::MetadataObjectTypeCode128Code};
   return types;
 }
 
@@ -78,10 +78,10 @@ void ShowWallViewController::AddScanView() {
       if (const auto self = weak.lock()) (self.get()->*handler)();
     }));
   };
-  willEnterForeground_ = observe(ui::ApplicationWillEnterForegroundNotification,
-                                 &ShowWallViewController::applicationWillEnterForeground);
-  didEnterBackground_ = observe(ui::ApplicationDidEnterBackgroundNotification,
-                                &ShowWallViewController::applicationDidEnterBackground);
+  willEnterForeground_ =
+      observe(ui::ApplicationWillEnterForegroundNotification, &ShowWallViewController::applicationWillEnterForeground);
+  didEnterBackground_ =
+      observe(ui::ApplicationDidEnterBackgroundNotification, &ShowWallViewController::applicationDidEnterBackground);
 }
 
 void ShowWallViewController::setupCaptureSession() {
@@ -161,24 +161,24 @@ void ShowWallViewController::presentBarcodeAlert(const Barcode& barcode) {
   }
   const bool link = data->find("://") != std::string::npos;
   const std::string message = (link ? "Get an URL link: " : "Get a Barcode with content: ") + *data;
-  ui::AlertView::showWithTitle(
-      "Barcode", message, std::string("Cancel"), {link ? "Open Link" : "Copy"},
-      [weak = weakSelf(), text = *data](ui::AlertView& alert, int index) {
-        if (const auto self = weak.lock()) self->isDetactable_ = true;
-        if (index == alert.cancelButtonIndex()) {
-          platform::log("Cancelled");
-          return;
-        }
-        const auto title = alert.buttonTitleAtIndex(index);
-        if (title == "Open Link") {
-          auto& application = ui::Application::shared();
-          if (application.canOpenURL(text)) application.openURL(text);
-        } else if (title == "Copy") {
-          ui::Pasteboard::general().setString(text);
-          ui::AlertView::showWithTitle("Copy Succ", "Please feel free to paste to anywhere you want.",
-                                       std::string("I Know"), {});
-        }
-      });
+  ui::AlertView::showWithTitle("Barcode", message, std::string("Cancel"), {link ? "Open Link" : "Copy"},
+                               [weak = weakSelf(), text = *data](ui::AlertView& alert, int index) {
+                                 if (const auto self = weak.lock()) self->isDetactable_ = true;
+                                 if (index == alert.cancelButtonIndex()) {
+                                   platform::log("Cancelled");
+                                   return;
+                                 }
+                                 const auto title = alert.buttonTitleAtIndex(index);
+                                 if (title == "Open Link") {
+                                   auto& application = ui::Application::shared();
+                                   if (application.canOpenURL(text)) application.openURL(text);
+                                 } else if (title == "Copy") {
+                                   ui::Pasteboard::general().setString(text);
+                                   ui::AlertView::showWithTitle("Copy Succ",
+                                                                "Please feel free to paste to anywhere you want.",
+                                                                std::string("I Know"), {});
+                                 }
+                               });
 }
 
 std::shared_ptr<av::CaptureDevice> ShowWallViewController::cameraWithPosition(av::CaptureDevicePosition position) {

@@ -293,7 +293,8 @@ void ShowWallViewController::loadScrollView() {
   });
   lazyScrollView_->setNumberOfPages(kPageCount);
   lazyScrollView_->setBackgroundColor(ui::Color::clear());
-  lazyScrollView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(action(&ShowWallViewController::backTap)));
+  lazyScrollView_->addGestureRecognizer(
+      std::make_shared<ui::TapGestureRecognizer>(action(&ShowWallViewController::backTap)));
 }
 
 std::shared_ptr<ui::ViewController> ShowWallViewController::controllerAtIndex(std::size_t index) {
@@ -325,7 +326,8 @@ void ShowWallViewController::loadPageIndicatorAndBottom() {
   bottomImage_->setImage(path ? platform::Image::fromFile(*path) : nullptr);  // a missing dock stays empty
   bottomControl_->addSubview(bottomImage_);
   view()->insertSubviewAbove(bottomControl_, spriteView_.get());
-  bottomControl_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(action(&ShowWallViewController::backTap)));
+  bottomControl_->addGestureRecognizer(
+      std::make_shared<ui::TapGestureRecognizer>(action(&ShowWallViewController::backTap)));
   pageControl_->setNumberOfPages(kPageCount);
 }
 

@@ -198,7 +198,7 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   std::shared_ptr<ui::View> bottomControl_;
   std::shared_ptr<ui::ImageView> bottomImage_;
   std::vector<std::shared_ptr<ui::ViewController>> viewControllerArray_;  // one slot a page; null before
-  double sliderInitialX_ = 0;  // the x of a slider that is never made
+  double sliderInitialX_ = 0;                                             // the x of a slider that is never made
   std::shared_ptr<ui::View> liveView_;
 
   // The camera mode.

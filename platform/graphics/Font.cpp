@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Font.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -129,8 +130,12 @@ std::optional<std::vector<std::string>> Font::registerFile(const std::string& pa
   const std::string key = std::filesystem::weakly_canonical(path, error).string();
   std::lock_guard lock(mutex);
   if (const auto it = registered.find(key); it != registered.end()) return it->second;
+  // The file's bytes are registered, not its name: the font stays usable whatever becomes of the file.
+  QFile file(detail::toQString(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray data = file.readAll();
   gui::ensureApplication();
-  const int id = QFontDatabase::addApplicationFont(detail::toQString(path));
+  const int id = QFontDatabase::addApplicationFontFromData(data);
   if (id < 0) return std::nullopt;
   familyIndex().invalidate();
   std::vector<std::string> families;

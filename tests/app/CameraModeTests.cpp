@@ -27,6 +27,11 @@ constexpr const char* kMail = "mailto:someone@example.com";
 
 class CameraModeTest : public TapestraTest {
  protected:
+  void TearDown() override {
+    // The alerts a code raised go with the test.
+    while (const auto alert = ui::AlertView::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
+    TapestraTest::TearDown();
+  }
   // A device whose back camera sees `backText` as a QR code and whose front camera sees `frontText`
   // (no front camera when null, no camera at all when both are null).
   void launchWithCameras(const char* backText, const char* frontText) {

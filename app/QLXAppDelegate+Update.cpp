@@ -8,55 +8,30 @@
 // missing period, texts that do not percent-decode) shows nothing and leaves "lastupdate" as it
 // was; the "JSON: ..." line of the answer is its only trace.
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Common/CatalogueAnswer.h"
 #include "app/QLXAppDelegate.h"
 #include "engine/Engine/SDStringAddtions.h"
 #include "engine/Engine/WYEncode.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/network/HTTPClient.h"
 
 namespace {
 
+using CatalogueAnswer::describe;
+using CatalogueAnswer::intValue;
+
 constexpr const char* UpdatePath = "/Kelto/updateTapestra.php";
 constexpr const char* LastUpdateKey = "lastupdate";
 constexpr int UpdateAlertTag = 154;
 constexpr std::uint32_t SecondsPerDay = 86400;
-
-// A value in one console line: a text as it is, nothing as "(null)", containers as JSON.
-std::string describe(const platform::Value& value) {
-  if (const std::string* text = value.string()) return *text;
-  if (value.isNull()) return "(null)";
-  if (value.isBool()) return *value.boolean() ? "1" : "0";
-  if (value.isInteger()) return std::to_string(*value.integer());
-  if (value.isReal()) return platform::format("%g", *value.real());
-  if (auto json = platform::toJson(value)) return *json;
-  return "(unprintable)";
-}
-
-// A number read as a 32-bit integer, as the answer's numbers are read; nullopt for any other type.
-std::optional<std::int32_t> intValue(const platform::Value& value) {
-  if (value.isBool()) return *value.boolean() ? 1 : 0;
-  std::int64_t whole = 0;
-  if (value.isInteger()) {
-    whole = *value.integer();
-  } else if (value.isReal()) {
-    const double real = std::trunc(*value.real());
-    constexpr double limit = 9.2e18;
-    whole = static_cast<std::int64_t>(std::fmax(-limit, std::fmin(limit, real)));
-  } else {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole)));
-}
 
 // A text of the notice, percent-decoded: "" when absent, nullopt when it is no string or does
 // not decode.
@@ -127,24 +102,9 @@ void QLXAppDelegate::checkAppUpdate() {
 }
 
 void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
-  if (!responseObject.isDictionary()) return;
-
-  // A missing "State" or "Code" reads as success.
-  const platform::Value& state = responseObject["State"];
-  if (!state.isNull()) {
-    if (!state.isDictionary()) return;
-    const platform::Value& code = state["Code"];
-    if (!code.isNull()) {
-      const auto value = intValue(code);
-      if (!value) return;
-      if (*value != 0) {
-        platform::log("Error: " + describe(responseObject["errorMsg"]));
-        return;
-      }
-    }
-  }
-
-  const auto notice = readNotice(responseObject["Contents"]);
+  const platform::Value* contents = CatalogueAnswer::successfulContents(responseObject);
+  if (contents == nullptr) return;
+  const auto notice = readNotice(*contents);
   if (!notice) return;
 
   auto& defaults = platform::UserDefaults::standard();

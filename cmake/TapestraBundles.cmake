@@ -58,7 +58,8 @@ endfunction()
 # and a package that unpacks into that folder.
 #
 #   tapestra_wallpaper_plugin(<Name> PRINCIPAL_CLASS <class> SOURCES <files...>
-#                             [LIBRARIES <targets...>] [IDENTIFIER <bundle identifier>] [NO_THUMBNAILS])
+#                             [LIBRARIES <targets...>] [IDENTIFIER <bundle identifier>] [NO_THUMBNAILS]
+#                             [THUMBNAIL_TIME_ZONE <TZ value>])
 #
 # builds the library target plugin_<Name> and assembles ${TAPESTRA_BUNDLES_DIR}/<Name>.bundle/:
 #   <Name>              the plug-in library (a module: the home screen loads it with dlopen and finds
@@ -71,7 +72,9 @@ endfunction()
 #   resources           the generated files of ${TAPESTRA_RESOURCES_DIR}/<Name>/ and the chime
 #                       hourlychimebeg.m4a
 #   thumbnails          drawn from the wallpaper itself by wallpaper-thumbnails (unless NO_THUMBNAILS:
-#                       a plug-in that cannot run at build time brings its own in its resources)
+#                       a plug-in that cannot run at build time brings its own in its resources); the
+#                       frames start at 12:00 UTC, shown in THUMBNAIL_TIME_ZONE when given (a clock's
+#                       pictures then show the same time on every build machine)
 # then packs it into ${TAPESTRA_PACKAGES_DIR}/<Name>.zip (entries "<Name>.bundle/...", encrypted with
 # the PackagePassword setting). The target <Name>Bundle stands for bundle and package.
 set(TAPESTRA_BUNDLES_DIR ${CMAKE_BINARY_DIR}/bundles)
@@ -80,7 +83,7 @@ set(TAPESTRA_PLUGIN_INFO_PLIST_IN ${CMAKE_CURRENT_LIST_DIR}/PluginInfo.plist.in)
 set(TAPESTRA_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/PluginExports.map)
 
 function(tapestra_wallpaper_plugin name)
-  cmake_parse_arguments(P "NO_THUMBNAILS" "PRINCIPAL_CLASS;IDENTIFIER" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(P "NO_THUMBNAILS" "PRINCIPAL_CLASS;IDENTIFIER;THUMBNAIL_TIME_ZONE" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT P_IDENTIFIER)
     set(P_IDENTIFIER com.qlx.wallpaper.${name})
   endif()
@@ -112,7 +115,11 @@ function(tapestra_wallpaper_plugin name)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPESTRA_RESOURCES_DIR}/${name} ${bundle})
   set(tools pack-bundle)
   if(NOT P_NO_THUMBNAILS)
-    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    set(zone)
+    if(P_THUMBNAIL_TIME_ZONE)
+      set(zone TZ=${P_THUMBNAIL_TIME_ZONE})
+    endif()
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${zone}
                          $<TARGET_FILE:wallpaper-thumbnails> ${bundle})
     list(APPEND tools wallpaper-thumbnails)
   endif()

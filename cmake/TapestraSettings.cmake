@@ -8,6 +8,27 @@ set(TAPESTRA_ANALYTICS_KEY "7Q2M9K4X1B8N5R3T6W0Z" CACHE STRING "Application key 
 set(TAPESTRA_CATALOGUE_URL "http://127.0.0.1:8765" CACHE STRING "Base address of the catalogue service")
 set(TAPESTRA_HTTP_TIMEOUT "30" CACHE STRING "Seconds without data after which an HTTP transfer fails")
 set(TAPESTRA_SUPPORT_MAIL "support@tapestra.invalid" CACHE STRING "Mailbox of the feedback mail")
+set(TAPESTRA_LINK_SHORT_HOST "t.co" CACHE STRING "Link-shortening host whose links the guide's label colours")
+set(TAPESTRA_LINK_SOCIAL_HOST "twitter.com" CACHE STRING "Social network host whose links the guide's label colours")
+set(TAPESTRA_CATALOGUE_PUBLIC_KEY "" CACHE STRING
+  "Ed25519 public key (Base64) that checks the catalogue's package signatures; empty: the build's own key pair")
+
+# The build's own key pair for the catalogue's package signatures: the private half stays in the
+# build tree (keys/, readable by the owner alone; never committed, never in a bundle), where the
+# local catalogue service signs with it; the public half is the default of the setting above.
+set(TAPESTRA_CATALOGUE_SIGNING_KEY ${CMAKE_BINARY_DIR}/keys/catalogue-signing.key)
+set(TAPESTRA_CATALOGUE_KEY ${TAPESTRA_CATALOGUE_PUBLIC_KEY})
+if(NOT TAPESTRA_CATALOGUE_KEY)
+  try_run(keys_run keys_compiled SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/catalogue-keys.cpp
+    NO_CACHE CXX_STANDARD 20 LINK_LIBRARIES hogweed nettle
+    COMPILE_OUTPUT_VARIABLE keys_compile_output RUN_OUTPUT_STDOUT_VARIABLE TAPESTRA_CATALOGUE_KEY
+    RUN_OUTPUT_STDERR_VARIABLE keys_error ARGS ${TAPESTRA_CATALOGUE_SIGNING_KEY})
+  if(NOT keys_compiled)
+    message(FATAL_ERROR "The catalogue key tool does not build (is nettle-dev installed?):\n${keys_compile_output}")
+  elseif(NOT keys_run EQUAL 0)
+    message(FATAL_ERROR "The catalogue key pair cannot be made: ${keys_error}")
+  endif()
+endif()
 
 # The Settings.plist written into every bundle.
 set(TAPESTRA_SETTINGS_PLIST ${CMAKE_BINARY_DIR}/Settings.plist)

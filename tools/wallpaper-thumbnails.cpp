@@ -7,10 +7,11 @@
 //
 //   "<thumbnail name>.png"       160 by 284 pixels, and "<thumbnail name>@2x.png", 320 by 568
 //   the first preset's representative pictures under the names the class gives on an iPhone 4S
-//   (640 by 960 pixels, the wallpaper on a 320 by 480 point screen) and on any other device (640 by
-//   1136)
+//   (640 by 960 pixels, the wallpaper on the 4S's 320 by 480 point screen) and on an iPhone 5s
+//   (640 by 1136); the thumbnails are drawn on the iPhone 5s too
 //
-// into the bundle folder. The same bundle always gives the same pictures.
+// into the bundle folder. The manual clock starts at 12:00 UTC, which a clock shows in the time zone
+// of the environment (TZ). The same bundle (and zone) always gives the same pictures.
 
 #include <dlfcn.h>
 
@@ -115,14 +116,33 @@ bool write(const std::shared_ptr<platform::Image>& image, const std::filesystem:
   return true;
 }
 
-// The representative picture's name on a device of that model.
-std::string representativeNameOn(const SBFProceduralWallpaperClass& principal, const std::string& root,
-                                 const std::string& model) {
+// The devices the pictures are drawn on: the thumbnails and the tall representative picture on an
+// iPhone 5s, the short one on an iPhone 4S (a wallpaper may size itself to the main screen or
+// place itself by the device class, as the clock does).
+struct Device {
+  const char* model;
+  platform::Rect screen;
+};
+const Device kTallDevice{"iPhone6,1", kTallScreen};
+const Device kShortDevice{"iPhone4,1", kShortScreen};
+
+// Makes the device root's profile that of the device.
+void useDevice(const std::string& root, const Device& device) {
   platform::Dictionary profile;
-  profile.set("HardwareModel", platform::Value(model));
+  profile.set("HardwareModel", platform::Value(device.model));
+  profile.set("ScreenWidth", platform::Value(device.screen.width()));
+  profile.set("ScreenHeight", platform::Value(device.screen.height()));
+  profile.set("ScreenScale", platform::Value(2.0));
   platform::Value(profile).writeToFile(root + "/device.plist");
   platform::DeviceProfile::reload();
-  return principal.representativeThumbnailImageName();
+}
+
+// The first preset's representative picture on the device, under the name the class gives there.
+bool writeRepresentative(const SBFProceduralWallpaperClass& principal, const platform::Value& first, double moment,
+                         const std::string& root, const Device& device, const std::filesystem::path& folder) {
+  useDevice(root, device);
+  const std::string name = principal.representativeThumbnailImageName();
+  return write(frameAt(principal, first, device.screen, moment, 2), folder / (name + ".png"));
 }
 
 }  // namespace
@@ -150,6 +170,7 @@ int main(int argc, char** argv) {
   platform::setLogSink([](std::string_view) {});  // the wallpapers' console lines (samples) are noise here
   const std::string root = platform::fs::makeTemporaryDirectory("wallpaper-thumbnails");
   platform::DevicePath::setRoot(root);
+  useDevice(root, kTallDevice);
   platform::gui::ensureApplication();
 
   const platform::Value presets = principal->presetWallpaperOptions();
@@ -171,10 +192,8 @@ int main(int argc, char** argv) {
   }
   if (ok) {
     const platform::Value& first = (*list)[0];
-    ok = write(frameAt(*principal, first, kShortScreen, firstMoment, 2),
-               folder / (representativeNameOn(*principal, root, "iPhone4,1") + ".png")) &&
-         write(frameAt(*principal, first, kTallScreen, firstMoment, 2),
-               folder / (representativeNameOn(*principal, root, "iPhone6,1") + ".png"));
+    ok = writeRepresentative(*principal, first, firstMoment, root, kShortDevice, folder) &&
+         writeRepresentative(*principal, first, firstMoment, root, kTallDevice, folder);
   }
   platform::fs::removeItem(root);
   if (!ok) return fail("cannot draw the thumbnails of " + folder.string());

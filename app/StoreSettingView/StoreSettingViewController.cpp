@@ -5,6 +5,7 @@
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/ListNavigationView.h"
 #include "app/QLXAppDelegate.h"
+#include "app/instru/InstructionPrompt.h"
 #include "engine/Engine/SDStringAddtions.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
@@ -91,10 +92,7 @@ void StoreSettingViewController::viewWillAppear(bool animated) {
     delegate->tabRootViewController()->setTabBarHidden(false, true);
 }
 
-void StoreSettingViewController::openSettings() {
-  // The question-and-answer guide ("newbies_list_12_en.xml", titled "Q&A for Tapestra") is pushed
-  // here once it is built.
-}
+void StoreSettingViewController::openSettings() { InstructionPrompt::pushGuide(*this); }
 
 std::string StoreSettingViewController::feedbackURL() {
   const std::string mail = "mailto:" + platform::Bundle::mainBundle()->setting("SupportMail") + "?subject=Feedback";

@@ -1,16 +1,12 @@
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 
 #include "app/Common/ScreenMetrics.h"
+#include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Analytics.h"
-
-namespace {
-
-// Thumbnails of the detail screen per row: 3, 5, 5, 7 and 4.
-constexpr std::size_t ThumbnailCounts[] = {3, 5, 5, 7, 4};
-
-}  // namespace
+#include "platform/ui/NavigationController.h"
 
 std::shared_ptr<SSSeparateDynamicWallListViewController> SSSeparateDynamicWallListViewController::create() {
   auto screen = std::make_shared<SSSeparateDynamicWallListViewController>();
@@ -33,7 +29,7 @@ std::string SSSeparateDynamicWallListViewController::listPictureName(std::size_t
 std::vector<std::string> SSSeparateDynamicWallListViewController::thumbnailNames(std::size_t row) {
   std::vector<std::string> names;
   if (row >= RowCount) return names;
-  for (std::size_t k = 1; k <= ThumbnailCounts[row]; ++k)
+  for (std::size_t k = 1; k <= CreativeWallpapers::kRows[row].thumbnailCount; ++k)
     names.push_back(platform::format("ss%d%d.jpg", static_cast<int>(row + 1), static_cast<int>(k)));
   return names;
 }
@@ -72,6 +68,13 @@ std::shared_ptr<ui::TableViewCell> SSSeparateDynamicWallListViewController::tabl
 void SSSeparateDynamicWallListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&,
                                                                                 const ui::IndexPath& indexPath) {
   ui::Analytics::logEvent(platform::format("%d", static_cast<int>(indexPath.row)));
-  // The Creative detail screen, opened here with the row's wallpaper and thumbnails, comes with
-  // the package installer.
+  auto detail = std::make_shared<SeparateDynamicListViewController>();
+  detail->setHidesBottomBarWhenPushed(true);
+  if (indexPath.row < RowCount) {
+    detail->setWallpaperName(std::string(CreativeWallpapers::kRows[indexPath.row].identifier));
+    detail->setTargetThumbArray(thumbnailNames(indexPath.row));
+  }
+  detail->loadListData();
+  if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+  hideTabBar();
 }

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/Views/LLTableView.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "platform/ui/ViewController.h"
 
 class SSSeparateDynamicWallListViewController : public ui::ViewController,
                                                 public ui::TableViewDataSource,
                                                 public ui::TableViewDelegate {
  public:
-  static constexpr std::size_t RowCount = 5;
+  static constexpr std::size_t RowCount = CreativeWallpapers::kRows.size();
 
   // Makes the screen as its init does: the view is loaded at once, and its background is white.
   static std::shared_ptr<SSSeparateDynamicWallListViewController> create();

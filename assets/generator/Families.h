@@ -13,18 +13,20 @@ void addListCellPictures(Registry& registry);       // the picture cell's frame 
 void addCreativePictures(Registry& registry);       // Creative list pictures and detail thumbnails
 void addClassicPictures(Registry& registry);        // Classic list pictures and replacement sets
 void addSettingsPictures(Registry& registry);       // settings screen buttons
+void addGuidePictures(Registry& registry);          // the question-and-answer guide's screenshots
 void addHalvenorPictures(Registry& registry);       // Halvenor.bundle: the spark, five city image sets
 void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spark, five waterside image sets
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
 void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
+void addOstrelidPictures(Registry& registry);       // Ostrelid.bundle's thumbnails; camera/: what the cameras see
 void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
 void addHomeScreenPictures(Registry& registry);     // the demo screen's mock home screen pages and dock
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
-    addCreativePictures, addClassicPictures,       addSettingsPictures,
+    addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
-    addClockPictures,    addChimeSound,            addHomeScreenPictures,
+    addClockPictures,    addOstrelidPictures,      addChimeSound,            addHomeScreenPictures,
 };
 
 }  // namespace assets

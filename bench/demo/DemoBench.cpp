@@ -24,7 +24,7 @@
 #include <string>
 
 #include "ScreenFrames.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/dispatch/Dispatch.h"
@@ -53,8 +53,8 @@ bench::FrameFigures run(ui::Window& window, ui::NavigationController& navigation
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
   ui::ScriptDriver driver;
   auto demo = std::make_shared<ShowWallViewController>();
-  demo->addWallpaperBackground(scene == Scene::LargestFlame ? WallpaperIdentifier::kFireSign
-                                                            : WallpaperIdentifier::kFireworksFirstTheme);
+  demo->addWallpaperBackground(scene == Scene::LargestFlame ? CreativeWallpapers::kFireSign
+                                                            : CreativeWallpapers::kFireworksFirstTheme);
   navigation.pushViewController(demo, false);
   if (scene == Scene::LargestFlame) {
     static_cast<SignFireview&>(*demo->liveView()).setFireAmount(kLargestFlame);

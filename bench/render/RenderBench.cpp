@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Phone.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/foundation/DevicePath.h"
-#include "platform/foundation/DeviceProfile.h"
-#include "platform/foundation/FileManager.h"
-#include "platform/foundation/Value.h"
-#include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -94,26 +90,13 @@ Screen makeScreen() {
   return screen;
 }
 
-void useDefaultPhone() {
-  static const bool done = [] {
-    const std::string root = platform::fs::makeTemporaryDirectory("render-bench");
-    platform::DevicePath::setRoot(root);
-    platform::Value(platform::Dictionary{{"ScreenWidth", 320.0}, {"ScreenHeight", 568.0}, {"ScreenScale", 2.0}})
-        .writeToFile(root + "/device.plist");
-    platform::DeviceProfile::reload();
-    platform::gui::ensureApplication();
-    return true;
-  }();
-  (void)done;
-}
-
 void countViews(const View& view, int& count) {
   ++count;
   for (const auto& subview : view.subviews()) countViews(*subview, count);
 }
 
 void RenderScreen(benchmark::State& state) {
-  useDefaultPhone();
+  bench::useDefaultPhone();
   Screen screen = makeScreen();
   int views = 0;
   countViews(*screen.window, views);
@@ -124,7 +107,7 @@ void RenderScreen(benchmark::State& state) {
 BENCHMARK(RenderScreen)->Unit(benchmark::kMillisecond);
 
 void RenderScreenAnimating(benchmark::State& state) {
-  useDefaultPhone();
+  bench::useDefaultPhone();
   platform::dispatch::ManualClock clock;
   Screen screen = makeScreen();
   ui::View::animate(1000, [&] {

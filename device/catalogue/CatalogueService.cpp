@@ -15,6 +15,9 @@
 #include <optional>
 #include <thread>
 
+#include "app/WallList/CreativeWallpapers.h"
+#include "platform/crypto/Crypto.h"
+
 namespace catalogue {
 
 namespace {
@@ -37,6 +40,24 @@ bool isPlainName(const std::string& name) {
     return std::isalnum(c) || c == '-' || c == '_' || c == '.';
   });
 }
+
+std::string errorAnswer(const std::string& message) {
+  return R"({"State":{"Code":1},"errorMsg":")" + message + R"("})";
+}
+
+// The seed of a key file: 64 hexadecimal digits (white space around them is ignored).
+std::optional<platform::crypto::Bytes> readSeed(const std::string& path) {
+  auto text = readWholeFile(path);
+  if (!text) return std::nullopt;
+  const auto first = text->find_first_not_of(" \t\r\n");
+  const auto last = text->find_last_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  auto seed = platform::crypto::hexDecode(std::string_view(*text).substr(first, last - first + 1));
+  if (!seed || seed->size() != platform::crypto::ed25519::kKeySize) return std::nullopt;
+  return seed;
+}
+
+constexpr auto kRateStep = std::chrono::milliseconds(100);  // a throttled package goes out in steps
 
 }  // namespace
 
@@ -67,17 +88,31 @@ struct CatalogueService::Impl {
 
   void packageURL(const httplib::Request& request, httplib::Response& response) {
     record(request);
-    const std::string name = request.get_param_value("name");
-    const std::string file = name + ".zip";
-    if (!isPlainName(name) || options.packages.empty() ||
-        !std::filesystem::is_regular_file(std::filesystem::path(options.packages) / file)) {
-      std::string message = "No package named " + (isPlainName(name) ? name : std::string("(invalid)"));
-      response.set_content(R"({"State":{"Code":1},"errorMsg":")" + message + R"("})", JsonType);
+    const std::string wallpaper = request.get_param_value("wallpaper");
+    const auto name = CreativeWallpapers::bundleNameOf(wallpaper);
+    if (!name) {
+      const std::string shown = isPlainName(wallpaper) ? wallpaper : std::string("(invalid)");
+      response.set_content(errorAnswer("No wallpaper " + shown), JsonType);
       return;
     }
+    const std::string file = std::string(*name) + ".zip";
+    std::optional<std::string> bytes;
+    if (!options.packages.empty()) bytes = readWholeFile(std::filesystem::path(options.packages) / file);
+    if (!bytes) {
+      response.set_content(errorAnswer("No package named " + std::string(*name)), JsonType);
+      return;
+    }
+    if (!seed) {
+      response.set_content(errorAnswer("The catalogue has no signing key"), JsonType);
+      return;
+    }
+    const auto digest = platform::crypto::sha256(platform::crypto::bytesOf(*bytes));
+    const auto signature = platform::crypto::ed25519::sign(*seed, digest);
     const std::string host = request.has_header("Host") ? request.get_header_value("Host")
                                                          : std::string(Host) + ":" + std::to_string(port);
-    response.set_content(R"({"State":{"Code":0},"Contents":{"url":"http://)" + host + "/packages/" + file + R"("}})",
+    response.set_content(R"({"State":{"Code":0},"Contents":{"url":"http://)" + host + "/packages/" + file +
+                             R"(","sha256":")" + platform::crypto::hexEncode(digest) + R"(","signature":")" +
+                             platform::crypto::base64Encode(*signature) + R"("}})",
                          JsonType);
   }
 
@@ -92,9 +127,24 @@ struct CatalogueService::Impl {
       response.set_content("Not Found", "text/plain");
       return;
     }
-    response.set_content(std::move(*bytes), "application/zip");
+    const std::size_t rate = options.packageBytesPerSecond;
+    if (rate == 0) {
+      response.set_content(std::move(*bytes), "application/zip");
+      return;
+    }
+    // At the package rate: a tenth of a second's bytes at a time.
+    auto body = std::make_shared<const std::string>(std::move(*bytes));
+    const std::size_t step = std::max<std::size_t>(1, rate / 10);
+    response.set_content_provider(
+        body->size(), "application/zip",
+        [body, step](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          std::this_thread::sleep_for(kRateStep);
+          return sink.write(body->data() + offset, std::min(length, step));
+        });
   }
 
+  std::optional<platform::crypto::Bytes> seed;  // the signing key
+  std::string seedError;
   int port = -1;
   int bindError = 0;  // errno of the last failed bind
 };
@@ -102,6 +152,10 @@ struct CatalogueService::Impl {
 CatalogueService::CatalogueService(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   Impl* impl = impl_.get();
+  if (!impl->options.signingKey.empty()) {
+    impl->seed = readSeed(impl->options.signingKey);
+    if (!impl->seed) impl->seedError = impl->options.signingKey + " holds no signing key (64 hexadecimal digits)";
+  }
   // One request per connection: a client's idle connection never holds up stop().
   impl->server.set_keep_alive_max_count(1);
   // SO_REUSEADDR alone (a restarted service gets its port back at once). cpp-httplib would also set
@@ -159,6 +213,8 @@ void CatalogueService::stop() {
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
+
+const std::string& CatalogueService::signingKeyError() const { return impl_->seedError; }
 
 std::string CatalogueService::baseURL() const { return std::string("http://") + Host + ":" + std::to_string(port_); }
 

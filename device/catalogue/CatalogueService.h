@@ -4,15 +4,21 @@
 //
 //   GET /Kelto/updateTapestra.php        the update notice: the file "<root>/catalogue/notice.json"
 //                                        as it stands (a notice of kind 0 when there is none)
-//   GET /Kelto/package.php?name=<name>   the package URL of a wallpaper: the JSON object
-//                                        {"State":{"Code":0},"Contents":{"url":".../packages/<name>.zip"}}
-//                                        when "<packages>/<name>.zip" exists, else State.Code 1 and
-//                                        an "errorMsg"
-//   GET /packages/<file>                 a file of the packages folder ("application/zip")
+//   GET /Kelto/package.php?wallpaper=<identifier>&<device parameters>
+//                                        the package of a Creative wallpaper (its bundle name by the
+//                                        application's table, CreativeWallpapers): the JSON object
+//                                        {"State":{"Code":0},"Contents":{"url":".../packages/<name>.zip",
+//                                        "sha256":"<hex>","signature":"<Base64>"}}, the signature the
+//                                        Ed25519 signature of the SHA-256's 32 bytes with the signing
+//                                        key; State.Code 1 and an "errorMsg" when the wallpaper is
+//                                        unknown, its package is missing or there is no signing key
+//   GET /packages/<file>                 a file of the packages folder ("application/zip"), at the
+//                                        package rate when one is set
 //
 // The JSON answers carry the content type "text/html", as the application expects of the
 // catalogue server. Every request's target (path and query as sent) is recorded.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +31,8 @@ struct Options {
   std::string root;      // the device root; "" serves no notice
   std::string packages;  // the packages folder; "" serves none
   int port = 0;          // 0: a free port
+  std::string signingKey;  // file of the Ed25519 seed (64 hexadecimal digits); "" signs nothing
+  std::size_t packageBytesPerSecond = 0;  // 0: packages at full speed
 };
 
 class CatalogueService {
@@ -43,6 +51,9 @@ class CatalogueService {
   // Binds and serves on a thread of its own; the port, or -1.
   int startInBackground();
   void stop();
+
+  // Why the signing key of the options could not be read ("" when it was, or none was given).
+  const std::string& signingKeyError() const;
 
   int port() const { return port_; }
   std::string baseURL() const;  // "http://127.0.0.1:<port>"

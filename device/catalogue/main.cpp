@@ -1,6 +1,11 @@
 // catalogue-service: the local catalogue service of the simulated device.
 //
-//   catalogue-service [--root <device root>] [--packages <folder>] [--port <port>] [--exit-with-parent]
+//   catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]
+//                     [--signing-key <file>] [--package-rate <bytes per second>] [--exit-with-parent]
+//
+// --signing-key names the file of the Ed25519 key with which package answers are signed (the build
+// makes one: build/keys/catalogue-signing.key); without it no package is offered. --package-rate
+// sends packages no faster than that, so that a download can be watched.
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "listening on <port>",
 // then one line per request. With --exit-with-parent it ends when the process that started it
@@ -20,7 +25,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]"
+               "usage: catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]\n"
+               "                         [--signing-key <file>] [--package-rate <bytes per second>]"
                " [--exit-with-parent]\n");
   return 2;
 }
@@ -42,6 +48,13 @@ int main(int argc, char** argv) {
       const long port = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || port < 0 || port > 65535) return usage();
       options.port = static_cast<int>(port);
+    } else if (argument == "--signing-key" && hasValue) {
+      options.signingKey = argv[++i];
+    } else if (argument == "--package-rate" && hasValue) {
+      char* end = nullptr;
+      const long long rate = std::strtoll(argv[++i], &end, 10);
+      if (*end != '\0' || rate < 0) return usage();
+      options.packageBytesPerSecond = static_cast<std::size_t>(rate);
     } else if (argument == "--exit-with-parent") {
       exitWithParent = true;
     } else {
@@ -55,6 +68,10 @@ int main(int argc, char** argv) {
   }
 
   catalogue::CatalogueService service(options);
+  if (!service.signingKeyError().empty()) {
+    std::fprintf(stderr, "catalogue-service: %s\n", service.signingKeyError().c_str());
+    return 1;
+  }
   const int port = service.bind();
   if (port <= 0) {
     std::fprintf(stderr, "catalogue-service: cannot listen on 127.0.0.1:%d: %s\n", options.port,

@@ -21,6 +21,11 @@ constexpr const char* kAppBundle = "/Applications/Tapestra.app";
 constexpr const char* kHomeBundle = "/System/Library/CoreServices/SpringBoard.app";
 constexpr const char* kRespring = "/usr/bin/respring";
 constexpr const char* kPlatformLibrary = "/System/Library/Frameworks/libTapestraPlatform.so";
+// What the device's cameras see (the generator's pictures): the back camera a folder of frames, the
+// front camera a still.
+constexpr const char* kCameraPictures = "/Developer/Camera";
+constexpr const char* kBackCamera = "/Developer/Camera/back";
+constexpr const char* kFrontCamera = "/Developer/Camera/front.jpg";
 
 // The folders of the device; the programs make deeper ones themselves.
 constexpr const char* kFolders[] = {
@@ -32,8 +37,13 @@ constexpr const char* kFolders[] = {
 Result failure(std::string error) { return {false, std::move(error)}; }
 
 platform::Dictionary defaultProfile() {
-  return {{"HardwareModel", "iPhone6,1"}, {"SystemName", "iPhone OS"}, {"SystemVersion", "7.1"},
-          {"ScreenWidth", 320.0},         {"ScreenHeight", 568.0},     {"ScreenScale", 2.0}};
+  return {{"HardwareModel", "iPhone6,1"},
+          {"SystemName", "iPhone OS"},
+          {"SystemVersion", "7.1"},
+          {"ScreenWidth", 320.0},
+          {"ScreenHeight", 568.0},
+          {"ScreenScale", 2.0},
+          {"Cameras", platform::Dictionary{{"Back", kBackCamera}, {"Front", kFrontCamera}}}};
 }
 
 bool sameBytes(const std::string& a, const std::string& b) {
@@ -132,7 +142,8 @@ Result prepareDeviceRoot(const std::string& root, const std::string& build) {
   }
   for (const Result& result : {installFile(build + kPlatformLibrary, root + kPlatformLibrary),
                                installTree(build + kHomeBundle, root + kHomeBundle),
-                               installTree(build + "/bundles/Tapestra.app", root + kAppBundle)}) {
+                               installTree(build + "/bundles/Tapestra.app", root + kAppBundle),
+                               installTree(build + "/resources/camera", root + kCameraPictures)}) {
     if (!result.ok) return result;
   }
   if (!fs::is_regular_file(build + kRespring, error)) return failure(build + kRespring + " is missing: build first (make)");

@@ -5,8 +5,10 @@
 //   /System/Library/CoreServices/SpringBoard.app/        the home screen
 //   /usr/bin/respring                                   respring of this device
 //   /Applications/Tapestra.app/                         the application bundle
+//   /Developer/Camera/                                  what the cameras see: back/ (frames), front.jpg
 //   /System/Library/ProceduralWallpaper/, /var/mobile/... and the other folders of the device
-//   /device.plist                                       a default profile (an existing one stays)
+//   /device.plist                                       a default profile (an existing one stays), whose
+//                                                       "Cameras" are the pictures of /Developer/Camera
 //
 // Files are copied only when their bytes differ, each written aside and renamed into place, so a
 // program of the device that runs meanwhile keeps its own copy. What the device wrote itself

@@ -1,12 +1,14 @@
 // run-device: the simulated device (what `make run` starts).
 //
-//   run-device [--root DIR] [--no-prepare] [APPLICATION ARGUMENTS ...]
+//   run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [APPLICATION ARGUMENTS ...]
 //   run-device prepare [--root DIR]
 //
 // Prepares the device root (DIR, else $TAPESTRA_DEVICE_ROOT, else ./device-root) from the build tree
 // this program lies in: the platform library in the device's frameworks folder, the home screen,
 // respring, the application bundle, the folders and a default profile. Then it starts the
-// catalogue service on the port of the application's "CatalogueURL" setting, the home screen
+// catalogue service on the port of the application's "CatalogueURL" setting (signing its package
+// answers with the build's key, keys/catalogue-signing.key; --package-rate sends packages no faster
+// than that many bytes a second, so that a download can be watched), the home screen
 // (SpringBoard, started again whenever it exits: respring is "/usr/bin/respring" of the device) and
 // the application through its launcher, with the arguments given (for example --script FILE).
 // With a display ($DISPLAY) the application and the home screen are two windows side by side;
@@ -55,12 +57,13 @@ struct Options {
   bool prepareOnly = false;
   bool prepare = true;
   std::string root;
+  std::string packageRate;  // bytes a second; "" for full speed
   std::vector<std::string> appArguments;
 };
 
 int usage() {
   std::fprintf(stderr,
-               "usage: run-device [--root DIR] [--no-prepare] [APPLICATION ARGUMENTS ...]\n"
+               "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [APPLICATION ARGUMENTS ...]\n"
                "       run-device prepare [--root DIR]\n");
   return 2;
 }
@@ -108,7 +111,8 @@ double secondsSince(SteadyClock::time_point start) {
 
 class Device {
  public:
-  Device(std::string root, std::string build) : root_(std::move(root)), build_(std::move(build)) {}
+  Device(std::string root, std::string build, std::string packageRate)
+      : root_(std::move(root)), build_(std::move(build)), packageRate_(std::move(packageRate)) {}
 
   int run(const std::vector<std::string>& appArguments);
 
@@ -119,7 +123,7 @@ class Device {
   // Handles one ended child; false when the device should stop (the application ended).
   bool childEnded(pid_t pid, int status);
 
-  std::string root_, build_;
+  std::string root_, build_, packageRate_;
   bool display_ = false;
   int screenWidthPixels_ = 640;
   pid_t catalogue_ = -1, home_ = -1, app_ = -1;
@@ -142,6 +146,13 @@ bool Device::startCatalogue() {
                         {"--root", root_, "--packages", build_ + "/packages", "--port", std::to_string(*port)},
                         {},
                         log};
+  // The build's own signing key, when the build made one (the application's public key is its half).
+  const std::string signingKey = build_ + "/keys/catalogue-signing.key";
+  std::error_code missing;
+  if (fs::is_regular_file(signingKey, missing)) {
+    launch.arguments.insert(launch.arguments.end(), {"--signing-key", signingKey});
+  }
+  if (!packageRate_.empty()) launch.arguments.insert(launch.arguments.end(), {"--package-rate", packageRate_});
   std::string error;
   catalogue_ = runner::startProcess(launch, error);
   if (catalogue_ < 0) return fail(error), false;
@@ -315,6 +326,8 @@ int main(int argc, char** argv) {
       options.root = argv[++i];
     } else if (argument == "--no-prepare" && !options.prepareOnly) {
       options.prepare = false;
+    } else if (argument == "--package-rate" && i + 1 < argc && !options.prepareOnly) {
+      options.packageRate = argv[++i];
     } else if (options.prepareOnly) {
       return usage();
     } else {
@@ -339,6 +352,6 @@ int main(int argc, char** argv) {
     say("prepared " + root);
     return 0;
   }
-  Device device(root, build);
+  Device device(root, build, options.packageRate);
   return device.run(options.appArguments);
 }

@@ -62,4 +62,17 @@ double doubleValue(const platform::Value& value) {
   return 0;
 }
 
+bool boolValue(const platform::Value& value) {
+  if (value.isBool()) return *value.boolean();
+  if (value.isNumber()) return *value.real() != 0;
+  const std::string* text = value.string();
+  if (text == nullptr) return false;
+  std::string_view rest = leadingNumberText(*text);
+  if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
+  while (!rest.empty() && rest.front() == '0') rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  const char first = rest.front();
+  return first == 'Y' || first == 'y' || first == 'T' || first == 't' || (first >= '1' && first <= '9');
+}
+
 }  // namespace ValueNumbers

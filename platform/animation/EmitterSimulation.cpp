@@ -46,30 +46,30 @@ void turnToHeading(float dir[3], const EmitterLayer::Simulation::Birth& birth) {
 
 }  // namespace
 
-void EmitterLayer::Simulation::Particles::resize(std::size_t count, int slotCount) {
+void EmitterLayer::Simulation::Particles::resize(std::size_t count, int slotsPerParticle) {
   for (auto* array : {&x, &y, &z, &vx, &vy, &vz, &age, &life, &scale, &rotation, &spin, &r, &g, &b, &a}) {
     array->resize(count);
   }
   node.resize(count);
-  owed.resize(count * static_cast<std::size_t>(slotCount));
+  owed.resize(count * static_cast<std::size_t>(slotsPerParticle));
 }
 
-void EmitterLayer::Simulation::Particles::move(std::size_t from, std::size_t to, int slotCount) {
+void EmitterLayer::Simulation::Particles::move(std::size_t from, std::size_t to, int slotsPerParticle) {
   for (auto* array : {&x, &y, &z, &vx, &vy, &vz, &age, &life, &scale, &rotation, &spin, &r, &g, &b, &a}) {
     (*array)[to] = (*array)[from];
   }
   node[to] = node[from];
-  const auto n = static_cast<std::size_t>(slotCount);
+  const auto n = static_cast<std::size_t>(slotsPerParticle);
   for (std::size_t k = 0; k < n; ++k) owed[to * n + k] = owed[from * n + k];
 }
 
-void EmitterLayer::Simulation::Particles::compact(const std::vector<std::uint8_t>& keep, std::size_t from, int slotsPerParticle) {
+void EmitterLayer::Simulation::Particles::compact(const std::vector<std::uint8_t>& flags, std::size_t from, int slotsPerParticle) {
   const std::size_t count = size();
   std::size_t kept = from;
   auto squeeze = [&](auto& array) {
     std::size_t to = from;
     for (std::size_t i = from; i < count; ++i) {
-      if (keep[i]) array[to++] = array[i];
+      if (flags[i]) array[to++] = array[i];
     }
     array.resize(to);
     kept = to;
@@ -79,7 +79,7 @@ void EmitterLayer::Simulation::Particles::compact(const std::vector<std::uint8_t
   const auto n = static_cast<std::size_t>(slotsPerParticle);
   std::size_t to = from * n;
   for (std::size_t i = from; i < count; ++i) {
-    if (!keep[i]) continue;
+    if (!flags[i]) continue;
     for (std::size_t k = 0; k < n; ++k) owed[to++] = owed[i * n + k];
   }
   owed.resize(kept * n);

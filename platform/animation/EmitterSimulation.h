@@ -45,11 +45,11 @@ struct EmitterLayer::Simulation {
     std::vector<std::uint16_t> node;
     std::vector<float> owed;  // `slotCount` counters per particle, one per sub-cell of its cell
     std::size_t size() const { return node.size(); }
-    void resize(std::size_t count, int slotCount);
+    void resize(std::size_t count, int slotsPerParticle);
     // Moves particle `from` to index `to` (to < from).
-    void move(std::size_t from, std::size_t to, int slotCount);
-    // Drops the particles at and after `from` whose `keep` flag is 0, keeping the order.
-    void compact(const std::vector<std::uint8_t>& keep, std::size_t from, int slotCount);
+    void move(std::size_t from, std::size_t to, int slotsPerParticle);
+    // Drops the particles at and after `from` whose `flags` entry is 0, keeping the order.
+    void compact(const std::vector<std::uint8_t>& flags, std::size_t from, int slotsPerParticle);
   };
 
   // A particle to be born at the end of a step. A sub-cell's particle takes its emitting parent's

@@ -195,4 +195,12 @@ int systemSoundPlays(SystemSoundID sound) {
   return it == r.sounds.end() ? 0 : static_cast<int>(it->second.plays.size());
 }
 
+int systemSoundPlaysInProgress() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  std::size_t plays = 0;
+  for (const auto& [id, sound] : r.sounds) plays += sound.plays.size();
+  return static_cast<int>(plays);
+}
+
 }  // namespace platform::audio

@@ -45,5 +45,7 @@ SoundStatus disposeSystemSound(SystemSoundID sound);
 std::optional<double> systemSoundDuration(SystemSoundID sound);
 // Plays of the sound not yet ended.
 int systemSoundPlays(SystemSoundID sound);
+// Plays of every sound not yet ended: what a listener hears now.
+int systemSoundPlaysInProgress();
 
 }  // namespace platform::audio

@@ -5,8 +5,10 @@
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
+#include <nettle/eddsa.h>
 #include <nettle/hmac.h>
 #include <nettle/md5.h>
+#include <nettle/sha2.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -127,5 +129,69 @@ Bytes randomBytes(std::size_t count) {
   }
   return bytes;
 }
+
+std::array<std::uint8_t, 32> sha256(ByteView bytes) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), bytes.data());
+  std::array<std::uint8_t, 32> digest{};
+  sha256_digest(&context, digest.size(), digest.data());
+  return digest;
+}
+
+std::string hexEncode(ByteView bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (std::uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0f];
+  }
+  return text;
+}
+
+std::optional<Bytes> hexDecode(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  Bytes bytes(text.size() / 2);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int high = digit(text[2 * i]);
+    const int low = digit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  return bytes;
+}
+
+namespace ed25519 {
+
+static_assert(kKeySize == ED25519_KEY_SIZE && kSignatureSize == ED25519_SIGNATURE_SIZE);
+
+std::optional<Bytes> publicKey(ByteView seed) {
+  if (seed.size() != kKeySize) return std::nullopt;
+  Bytes key(kKeySize);
+  ed25519_sha512_public_key(key.data(), seed.data());
+  return key;
+}
+
+std::optional<Bytes> sign(ByteView seed, ByteView message) {
+  const auto key = publicKey(seed);
+  if (!key) return std::nullopt;
+  Bytes signature(kSignatureSize);
+  ed25519_sha512_sign(key->data(), seed.data(), message.size(), message.data(), signature.data());
+  return signature;
+}
+
+bool verify(ByteView publicKey, ByteView message, ByteView signature) {
+  if (publicKey.size() != kKeySize || signature.size() != kSignatureSize) return false;
+  return ed25519_sha512_verify(publicKey.data(), message.size(), message.data(), signature.data()) != 0;
+}
+
+}  // namespace ed25519
 
 }  // namespace platform::crypto

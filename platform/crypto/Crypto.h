@@ -39,4 +39,23 @@ std::optional<Bytes> base64Decode(std::string_view text);
 // Cryptographically random bytes (getrandom).
 Bytes randomBytes(std::size_t count);
 
+std::array<std::uint8_t, 32> sha256(ByteView bytes);
+
+// Lower-case hexadecimal, two digits a byte; decoding takes either case and fails (nullopt) on an
+// odd length or any other character.
+std::string hexEncode(ByteView bytes);
+std::optional<Bytes> hexDecode(std::string_view text);
+
+// Ed25519 signatures (RFC 8032, SHA-512). A private key is its 32-byte seed; public keys are 32
+// bytes, signatures 64.
+namespace ed25519 {
+inline constexpr std::size_t kKeySize = 32;
+inline constexpr std::size_t kSignatureSize = 64;
+// nullopt when the seed is not 32 bytes.
+std::optional<Bytes> publicKey(ByteView seed);
+std::optional<Bytes> sign(ByteView seed, ByteView message);
+// False for a key or signature of the wrong size as for a signature that does not verify.
+bool verify(ByteView publicKey, ByteView message, ByteView signature);
+}  // namespace ed25519
+
 }  // namespace platform::crypto

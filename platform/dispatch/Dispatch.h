@@ -52,6 +52,11 @@ enum class Priority { High, Default, Low, Background };
 QueuePtr globalQueue(Priority priority = Priority::Default);
 QueuePtr createSerialQueue(std::string label);
 
+// Lets background work end before a program's static objects are destroyed under it: waits until
+// no task of a global, serial or operation queue is queued or running, up to `timeoutSeconds` of
+// real time (false when some still are). Program mains call it on their way out.
+bool finishBackgroundWork(double timeoutSeconds = 5.0);
+
 // Whether the calling thread is the main thread (the one that first touched the main queue, or that
 // runs the main run loop).
 bool isMainThread();

@@ -1,6 +1,7 @@
 #include "platform/dispatch/ThreadPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/dispatch/ThreadContext.h"
 
@@ -25,6 +26,13 @@ void ThreadPool::submit(Priority priority, Task task) {
   ready_.notify_one();
 }
 
+bool ThreadPool::waitUntilIdle(double timeoutSeconds) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] {
+    return running_ == 0 && std::all_of(queues_.begin(), queues_.end(), [](const auto& q) { return q.empty(); });
+  });
+}
+
 void ThreadPool::work() {
   for (;;) {
     Task task;
@@ -39,9 +47,22 @@ void ThreadPool::work() {
         queue.pop_front();
         break;
       }
+      ++running_;
     }
     runGuarded(task);
+    task = nullptr;  // what the task holds goes before it counts as done
+    {
+      std::lock_guard lock(mutex_);
+      --running_;
+    }
+    idle_.notify_all();
   }
 }
 
 }  // namespace platform::dispatch::detail
+
+namespace platform::dispatch {
+
+bool finishBackgroundWork(double timeoutSeconds) { return detail::ThreadPool::shared().waitUntilIdle(timeoutSeconds); }
+
+}  // namespace platform::dispatch

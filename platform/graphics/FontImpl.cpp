@@ -3,8 +3,10 @@
 
 #include "platform/graphics/FontImpl.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStringList>
 #include <QTextOption>
 
 #include <algorithm>
@@ -16,6 +18,21 @@
 namespace platform::detail {
 
 namespace {
+
+// The faces that draw Chinese, Japanese and Korean characters, in order of preference; the first
+// installed one stands behind every font, so that no ideograph shows as an empty box.
+constexpr const char* kIdeographFamilies[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
+                                              "Droid Sans Fallback"};
+
+const QString& ideographFallback() {
+  static const QString family = [] {
+    for (const char* name : kIdeographFamilies) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    }
+    return QString();
+  }();
+  return family;
+}
 
 QFont::Weight qtWeight(Font::Weight weight) {
   switch (weight) {
@@ -31,6 +48,9 @@ QFont::Weight qtWeight(Font::Weight weight) {
 
 QFont makeQtFont(const Font& font) {
   QFont result(toQString(font.familyName()));
+  if (const QString& fallback = ideographFallback(); !fallback.isEmpty()) {
+    result.setFamilies({toQString(font.familyName()), fallback});
+  }
   result.setPointSizeF(font.pointSize() > 0 ? font.pointSize() : 12);
   result.setWeight(qtWeight(font.weight()));
   // Unhinted outlines keep advances independent of the device scale, as on the phone.

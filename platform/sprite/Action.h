@@ -1,6 +1,6 @@
 #pragma once
-// Actions: what a node does over time (turn, repeat), described once and run on any number of
-// nodes. Running an action on a node starts a run of it at the dispatch clock's now
+// Actions: what a node does over time (turn, repeat, play a sound), described once and run on any
+// number of nodes. Running an action on a node starts a run of it at the dispatch clock's now
 // (platform::dispatch::now(), the manual clock in tests); the scene brings every run to the time
 // of each frame it processes, so a node shows the state of its actions as of the last frame.
 //
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace sprite {
 
@@ -25,6 +26,10 @@ class Action {
   static std::shared_ptr<Action> repeatActionForever(std::shared_ptr<Action> action);
   // repeatAction:count: runs the action `count` times in a row, then ends (0: ends at once).
   static std::shared_ptr<Action> repeatAction(std::shared_ptr<Action> action, std::size_t count);
+  // playSoundFileNamed:waitForCompletion: plays the main bundle's sound file of that name (the whole
+  // file name, "chime.m4a") each time a run starts, as a system sound (SoundAction.h). With
+  // `waitForCompletion` the action lasts as long as the sound, else it ends at once.
+  static std::shared_ptr<Action> playSoundFileNamed(std::string_view fileName, bool waitForCompletion);
 
   // Seconds one run takes (infinity for an action that never ends).
   virtual double duration() const = 0;

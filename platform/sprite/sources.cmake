@@ -1,5 +1,6 @@
 # Sources of this platform module (paths relative to this folder).
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Action.cpp)
+list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/SoundAction.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Node.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/SpriteNode.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Scene.cpp)

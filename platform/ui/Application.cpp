@@ -120,6 +120,11 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   State& s = state();
   s.display = platform::gui::ensureApplication();
   detail::integrateMainLoop();
+  // However the program ends, its background tasks end first: they may be drawing text with the
+  // window system's fonts, which go with the program's static objects.
+  struct FinishBackgroundWork {
+    ~FinishBackgroundWork() { platform::dispatch::finishBackgroundWork(); }
+  } finishBackgroundWork;
   s.delegate = makeDelegate ? makeDelegate() : nullptr;
   if (!s.delegate) {
     platform::log("Application: no application delegate");

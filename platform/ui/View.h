@@ -48,7 +48,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   // Geometry (the model values; animations show their way there on screen).
   Rect frame() const;
-  void setFrame(Rect frame);
+  virtual void setFrame(Rect frame);
   Rect bounds() const;
   void setBounds(Rect bounds);
   Point center() const;

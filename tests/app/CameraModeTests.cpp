@@ -9,7 +9,7 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/motion/Accelerometer.h"
@@ -62,7 +62,7 @@ class CameraModeTest : public TapestraTest {
   // The screen made and pushed; it has appeared (its session started) but taken no picture yet.
   std::shared_ptr<Controller> open(const std::function<void(Controller&)>& beforePush = {}) {
     auto controller = std::make_shared<Controller>();
-    controller->addWallpaperBackground(WallpaperIdentifier::kCamera);
+    controller->addWallpaperBackground(CreativeWallpapers::kCamera);
     if (beforePush) beforePush(*controller);
     navigation(0).pushViewController(controller, true);
     clock_.advance(ui::NavigationController::kPushDuration + 0.01);
@@ -101,7 +101,7 @@ TEST_F(CameraModeTest, TheCameraRunsUnderTheLockScreenWhileTheScreenIsShown) {
   EXPECT_EQ(controller->previewLayer()->superlayer(), &controller->previewView()->layer());
   EXPECT_EQ(controller->previewLayer()->frame(), ui::Rect(0, 0, 320, 568));
   EXPECT_EQ(controller->previewLayer()->videoGravity(), av::LayerVideoGravityResizeAspectFill);
-  EXPECT_EQ(controller->allowedBarcodeTypes(), Controller::defaultBarcodeTypes());
+  EXPECT_EQ(controller->allowedBarcodeTypes(), ScanSession::acceptedBarcodeTypes());
   EXPECT_EQ(controller->allowedBarcodeTypes().front(), "org.iso.QRCode");
   EXPECT_EQ(controller->allowedBarcodeTypes().back(), "org.iso.Code128");
   EXPECT_EQ(controller->metadataOutput()->metadataObjectsCallbackQueue()->label(), "com.qlx.featurebuild.metadata");

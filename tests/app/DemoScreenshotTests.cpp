@@ -10,7 +10,7 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -39,7 +39,7 @@ std::pair<double, double> luminanceIn(const platform::Image& screen, ui::Rect po
   return {count ? sum / count : 0, highest};
 }
 
-class DemoScreenshotTest : public TapestraTest, public testing::WithParamInterface<const char*> {
+class DemoScreenshotTest : public TapestraTest, public testing::WithParamInterface<std::string> {
  protected:
   // The camera's last picture read and what it raised shown.
   void settle(const Controller& controller) {
@@ -96,7 +96,7 @@ TEST_P(DemoScreenshotTest, LockScreenShakeUnlockHomeScreen) {
   // The clock's thin digits are white over the wallpaper (dimmed under an alert).
   EXPECT_GT(luminanceIn(*lock, {40, 60, 240, 70}).second, luminanceIn(*lock, {0, 60, 30, 70}).first + 0.25)
       << "the clock stands out";
-  const bool camera = identifier == WallpaperIdentifier::kCamera;
+  const bool camera = identifier == CreativeWallpapers::kCamera;
   if (camera) run("alert-tap Cancel");  // the code in view raised its alert
 
   run("shake");  // the camera turns to the front one, which sees no code
@@ -118,9 +118,14 @@ TEST_P(DemoScreenshotTest, LockScreenShakeUnlockHomeScreen) {
   EXPECT_NE(navigation(0).topViewController(), controller);
 }
 
-INSTANTIATE_TEST_SUITE_P(CreativeWallpapers, DemoScreenshotTest,
-                         testing::ValuesIn(WallpaperIdentifier::kByRow.begin(), WallpaperIdentifier::kByRow.end()),
-                         [](const testing::TestParamInfo<const char*>& wallpaper) {
+std::vector<std::string> creativeIdentifiers() {
+  std::vector<std::string> identifiers;
+  for (const auto& wallpaper : CreativeWallpapers::kRows) identifiers.emplace_back(wallpaper.identifier);
+  return identifiers;
+}
+
+INSTANTIATE_TEST_SUITE_P(CreativeWallpapers, DemoScreenshotTest, testing::ValuesIn(creativeIdentifiers()),
+                         [](const testing::TestParamInfo<std::string>& wallpaper) {
                            std::string name = wallpaper.param;
                            std::erase(name, '-');
                            return name;

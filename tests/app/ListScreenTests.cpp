@@ -152,6 +152,9 @@ TEST_F(ListScreenTest, ATappedRowSendsOneEventNamedByTheRow) {
       ASSERT_EQ(events.size(), before + 1);
       EXPECT_EQ(events.back().event, std::to_string(row));
       EXPECT_EQ(events.back().key, ui::Analytics::appKey());
+      // A Creative row opens the detail screen: back to the list for the next row.
+      navigation(list.tab).popToRootViewControllerAnimated(false);
+      clock_.advance(1);
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "TapestraFixture.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/motion/Accelerometer.h"
@@ -73,10 +73,10 @@ TEST_F(PreviewTest, FireworksLayersLieInTheViewsOwnLayerAndFillItsBounds) {
 
 TEST_F(PreviewTest, FireworksThemeFollowsTheIdentifier) {
   const auto view = LiveFireworkWallpaper::create({0, 0, 320, 568});
-  view->setBackgroundWallpaperType(WallpaperIdentifier::kFireworksSecondTheme);
+  view->setBackgroundWallpaperType(CreativeWallpapers::kFireworksSecondTheme);
   EXPECT_EQ(view->backgroundView()->image()->resourceName(), "firework_cti_2_2.jpg");
   EXPECT_EQ(view->foregroundView()->image()->resourceName(), "firework_cti_2_1.data");
-  view->setBackgroundWallpaperType(WallpaperIdentifier::kFireSign);
+  view->setBackgroundWallpaperType(CreativeWallpapers::kFireSign);
   EXPECT_EQ(view->backgroundView()->image()->resourceName(), "firework_cti_2_2.jpg")
       << "another identifier changes nothing";
 }

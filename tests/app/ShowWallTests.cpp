@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "TapestraFixture.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
@@ -49,7 +49,7 @@ class ScriptedPan : public ui::PanGestureRecognizer {
 // The demo screen made as the detail screen makes it, not yet shown.
 class DemoScreenTest : public DeviceTest {
  protected:
-  std::shared_ptr<Controller> make(const std::string& identifier, const Device& device = FourInch) {
+  std::shared_ptr<Controller> make(std::string_view identifier, const Device& device = FourInch) {
     useDevice(device);
     auto controller = std::make_shared<Controller>();
     controller->addWallpaperBackground(identifier);
@@ -151,9 +151,9 @@ TEST_F(DemoScreenTest, SlideTextSitsLowerOnTheTallerScreenCentredOnItsWidth) {
 
 TEST_F(DemoScreenTest, EachIdentifierChoosesItsLiveViewBelowTheLockScreen) {
   platform::dispatch::ManualClock clock;
-  using namespace WallpaperIdentifier;
+  using namespace CreativeWallpapers;
   const struct {
-    const char* identifier;
+    std::string_view identifier;
     const char* liveClass;  // nullptr: none
   } cases[] = {{kClock, "SKView"},
                {kFireworksFirstTheme, "LiveFireworkWallpaper"},
@@ -162,11 +162,11 @@ TEST_F(DemoScreenTest, EachIdentifierChoosesItsLiveViewBelowTheLockScreen) {
                {kCamera, nullptr},
                {"MagicWallpaper", nullptr}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.identifier);
+    SCOPED_TRACE(std::string(c.identifier));
     const auto controller = make(c.identifier);
     const auto subviews = controller->view()->subviews();
     EXPECT_EQ(controller->view()->backgroundColor(), ui::Color::black());
-    const std::size_t sprite = c.liveClass || c.identifier == std::string(kCamera) ? 1 : 0;
+    const std::size_t sprite = c.liveClass || c.identifier == kCamera ? 1 : 0;
     ASSERT_EQ(subviews.size(), sprite + 3);
     EXPECT_EQ(subviews[sprite], controller->spriteView());
     EXPECT_EQ(subviews[sprite + 1], controller->middleWareView());
@@ -183,7 +183,7 @@ TEST_F(DemoScreenTest, EachIdentifierChoosesItsLiveViewBelowTheLockScreen) {
 
 TEST_F(DemoScreenTest, TheClockSceneFillsTheViewAndTheFireworksShowTheirTheme) {
   platform::dispatch::ManualClock clock;
-  using namespace WallpaperIdentifier;
+  using namespace CreativeWallpapers;
   const auto clockScreen = make(kClock);
   const auto& spriteView = dynamic_cast<sprite::SpriteView&>(*clockScreen->liveView());
   const auto scene = std::dynamic_pointer_cast<MyScene>(spriteView.scene());
@@ -207,7 +207,7 @@ TEST_F(DemoScreenTest, AnUnknownIdentifierLeavesTheViewUnloadedUntilShown) {
   platform::dispatch::ManualClock clock;
   const auto controller = make("Halvenor");
   EXPECT_FALSE(controller->isViewLoaded());
-  EXPECT_TRUE(make(WallpaperIdentifier::kFireSign)->isViewLoaded());
+  EXPECT_TRUE(make(CreativeWallpapers::kFireSign)->isViewLoaded());
 }
 
 TEST_F(DemoScreenTest, StatusBarIsLightAndOnlyPortraitOrientationsTurn) {
@@ -226,7 +226,7 @@ TEST_F(DemoScreenTest, StatusBarIsLightAndOnlyPortraitOrientationsTurn) {
 // The demo screen pushed on the Creative tab of the running application.
 class DemoScreenOnScreenTest : public TapestraTest {
  protected:
-  std::shared_ptr<Controller> open(const std::string& identifier, const Device& device = FourInch) {
+  std::shared_ptr<Controller> open(std::string_view identifier, const Device& device = FourInch) {
     launch(device);
     tabs().setTabBarHidden(true, false);  // as the detail screen leaves it
     auto controller = std::make_shared<Controller>();
@@ -288,7 +288,7 @@ TEST_F(DemoScreenOnScreenTest, DraggingLeftOfTheRestingPlaceGoesAtHalfSpeedAndLe
 }
 
 TEST_F(DemoScreenOnScreenTest, UnlockZoomsTheHomeScreenInWhileTheDockRises) {
-  const auto controller = open(WallpaperIdentifier::kFireSign);
+  const auto controller = open(CreativeWallpapers::kFireSign);
   ScriptedPan pan;
   pan.send(*controller, ui::GestureState::Began);
   pan.drag(*controller, 260);
@@ -370,7 +370,7 @@ TEST_F(DemoScreenOnScreenTest, ATapOnTheLockLayerOrTheHomeScreenGoesBack) {
               {"the page dots", true, 160, 460}};
   for (const auto& t : taps) {
     SCOPED_TRACE(t.where);
-    auto controller = open(WallpaperIdentifier::kFireSign);
+    auto controller = open(CreativeWallpapers::kFireSign);
     if (t.unlocked) unlock(*controller);
     ASSERT_TRUE(isShown(*controller));
     tap(t.x, t.y);

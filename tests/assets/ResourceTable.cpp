@@ -41,6 +41,12 @@ std::vector<ExpectedFile> buildTable() {
   // Settings buttons (rows of 290 x 55).
   addPngPair(files, "fivestarBackground", 290, 55);
   addPngPair(files, "shareBackground", 290, 55);
+  // The guide's pictures: 280 points wide at scale 2, loaded by their full names.
+  for (const char* name : {"guide_tabs.png", "guide_install.png", "guide_home.png", "guide_classic.png",
+                           "guide_update.png"}) {
+    files.push_back({name, Storage::Png, 560, 488});
+  }
+  files.push_back({"guide_gestures.png", Storage::Png, 560, 300});
   // Creative list pictures and the detail thumbnails "ss<row + 1><position>.jpg".
   const int creativeThumbnails[] = {3, 5, 5, 7, 4};
   for (int row = 0; row < 5; ++row) {

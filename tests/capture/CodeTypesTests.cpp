@@ -1,8 +1,6 @@
 // Codes drawn by independent encoders, seen by a profile camera, reach the metadata output with
 // the right type and text.
 
-#include <functional>
-
 #include "CaptureFixture.h"
 
 namespace capture_tests {
@@ -12,33 +10,7 @@ using testing_support::PlacedCode;
 
 constexpr int kWidth = 640, kHeight = 480;
 
-struct CodeCase {
-  const char* name;
-  std::function<std::shared_ptr<platform::Image>()> draw;
-  const char* type;
-  const char* text;
-};
-
-const CodeCase kCodeCases[] = {
-    {"QR", [] { return testing_support::qrencode("https://example.com/scan?id=42"); }, av::MetadataObjectTypeQRCode,
-     "https://example.com/scan?id=42"},
-    {"EAN13", [] { return testing_support::zint("EANX", "590123412345"); }, av::MetadataObjectTypeEAN13Code,
-     "5901234123457"},
-    {"EAN8", [] { return testing_support::zint("EANX", "9638507"); }, av::MetadataObjectTypeEAN8Code, "96385074"},
-    {"UPCE", [] { return testing_support::zint("UPCE", "0123456"); }, av::MetadataObjectTypeUPCECode, "01234565"},
-    {"Code39", [] { return testing_support::zint("CODE39", "TAPESTRA-39", 1); }, av::MetadataObjectTypeCode39Code,
-     "TAPESTRA-39"},
-    {"Code93", [] { return testing_support::zint("CODE93", "Code 93 text", 1); }, av::MetadataObjectTypeCode93Code,
-     "Code 93 text"},
-    {"Code128", [] { return testing_support::zint("CODE128", "mailto:shop@example.com", 1); },
-     av::MetadataObjectTypeCode128Code, "mailto:shop@example.com"},
-    {"PDF417", [] { return testing_support::zint("PDF417", "PDF417 text"); }, av::MetadataObjectTypePDF417Code,
-     "PDF417 text"},
-    {"Aztec", [] { return testing_support::zint("AZTEC", "Aztec text", 4); }, av::MetadataObjectTypeAztecCode,
-     "Aztec text"},
-};
-
-void PrintTo(const CodeCase& c, std::ostream* out) { *out << c.name; }
+using CodeCase = testing_support::SampleCode;
 
 class CodeTypeTest : public CaptureTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -69,7 +41,7 @@ TEST_P(CodeTypeTest, ReachesTheMetadataOutputWithItsTypeAndText) {
   EXPECT_DOUBLE_EQ(object->time(), av::CaptureSession::kFrameInterval);
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbologies, CodeTypeTest, ::testing::ValuesIn(kCodeCases),
+INSTANTIATE_TEST_SUITE_P(Symbologies, CodeTypeTest, ::testing::ValuesIn(testing_support::sampleCodes()),
                          [](const auto& test) { return std::string(test.param.name); });
 
 class CodeReadingTest : public CaptureTest {

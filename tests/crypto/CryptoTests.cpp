@@ -199,3 +199,80 @@ TEST(Random, GivesTheCountAskedForAndDiffers) {
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);  // equal by chance with probability 2^-256
 }
+
+TEST(Digest, Sha256KnownAnswers) {
+  EXPECT_EQ(toHex(crypto::sha256(crypto::bytesOf(""))),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(toHex(crypto::sha256(crypto::bytesOf("abc"))),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(toHex(crypto::sha256(crypto::bytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST(Hex, RoundTripsEitherCaseAndRejectsOtherText) {
+  Bytes all(256);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i);
+  const std::string text = crypto::hexEncode(all);
+  EXPECT_EQ(text.substr(0, 8), "00010203");
+  EXPECT_EQ(text.substr(text.size() - 4), "feff");
+  EXPECT_EQ(crypto::hexDecode(text), all);
+  EXPECT_EQ(crypto::hexDecode("DEADbeef"), fromHex("deadbeef"));
+  EXPECT_EQ(crypto::hexDecode(""), Bytes());
+  for (const char* bad : {"abc", "0g", " 00", "00 ", "-1"}) EXPECT_FALSE(crypto::hexDecode(bad)) << bad;
+}
+
+struct Ed25519Vector {
+  const char* seed;
+  const char* publicKey;
+  const char* message;
+  const char* signature;
+};
+
+// RFC 8032, section 7.1, tests 1 to 3.
+const Ed25519Vector ed25519Vectors[] = {
+    {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
+     "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
+     "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f059"
+     "5bbe24655141438e7a100b"},
+    {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
+     "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "72",
+     "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4"
+     "302aeeb00d291612bb0c00"},
+    {"c5aa8df43f9f837bedb7442f31dcb7b166d38535076f094b85ce3a2e0b4458f7",
+     "fc51cd8e6218a1a38da47ed00230f0580816ed13ba3303ac5deb911548908025", "af82",
+     "6291d657deec24024827e69c3abe01a30ce548a284743a445e3680d7db5ac3ac18ff9b538d16f290ae67f760984dc6594a7c15e9716e"
+     "d28dc027beceea1ec40a"},
+};
+
+class Ed25519KnownAnswer : public testing::TestWithParam<Ed25519Vector> {};
+
+TEST_P(Ed25519KnownAnswer, DerivesSignsAndVerifies) {
+  const auto& v = GetParam();
+  const Bytes seed = fromHex(v.seed), message = fromHex(v.message), signature = fromHex(v.signature);
+  EXPECT_EQ(crypto::ed25519::publicKey(seed), fromHex(v.publicKey));
+  EXPECT_EQ(crypto::ed25519::sign(seed, message), signature);
+  EXPECT_TRUE(crypto::ed25519::verify(fromHex(v.publicKey), message, signature));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rfc8032, Ed25519KnownAnswer, testing::ValuesIn(ed25519Vectors));
+
+TEST(Ed25519, RefusesAlteredMessagesSignaturesKeysAndWrongSizes) {
+  const Bytes seed = crypto::randomBytes(32);
+  const Bytes key = *crypto::ed25519::publicKey(seed);
+  const Bytes message = bytes("the digest of a package");
+  const Bytes signature = *crypto::ed25519::sign(seed, message);
+  ASSERT_TRUE(crypto::ed25519::verify(key, message, signature));
+
+  Bytes alteredMessage = message;
+  alteredMessage[3] ^= 1;
+  Bytes alteredSignature = signature;
+  alteredSignature[40] ^= 0x80;
+  const Bytes otherKey = *crypto::ed25519::publicKey(crypto::randomBytes(32));
+  EXPECT_FALSE(crypto::ed25519::verify(key, alteredMessage, signature));
+  EXPECT_FALSE(crypto::ed25519::verify(key, message, alteredSignature));
+  EXPECT_FALSE(crypto::ed25519::verify(otherKey, message, signature));
+  EXPECT_FALSE(crypto::ed25519::verify(Bytes(key.begin(), key.end() - 1), message, signature));
+  EXPECT_FALSE(crypto::ed25519::verify(key, message, Bytes(signature.begin(), signature.end() - 1)));
+  EXPECT_FALSE(crypto::ed25519::publicKey(Bytes(31)));
+  EXPECT_FALSE(crypto::ed25519::sign(Bytes(33), message));
+}

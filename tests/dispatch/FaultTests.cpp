@@ -1,5 +1,6 @@
 // Faults inside dispatched work: tasks that throw, a queue destroyed by its own operation, a sync
-// task the main loop drops, a timer cancelled after it was handed to its queue.
+// task the main loop drops, a timer cancelled after it was handed to its queue; and the end of a
+// program while background tasks run.
 
 #include <gtest/gtest.h>
 
@@ -169,3 +170,21 @@ TEST(TimerFaultTest, OwnedTimerStopsWithItsOwner) {
 }
 
 }  // namespace
+
+// A program's way out waits for the background tasks still running, so none of them runs while the
+// program's static objects are destroyed; it gives up after its time-out.
+TEST(FinishBackgroundWorkTest, WaitsForRunningTasksUpToItsTimeOut) {
+  Gate release;
+  std::atomic<bool> started{false}, done{false};
+  dispatch::globalQueue()->async([&] {
+    started = true;
+    release.wait();
+    done = true;
+  });
+  ASSERT_TRUE(eventually([&] { return started.load(); }));
+  EXPECT_FALSE(dispatch::finishBackgroundWork(0.01));  // still running
+  std::thread opener([&] { release.open(); });
+  EXPECT_TRUE(dispatch::finishBackgroundWork(10));
+  EXPECT_TRUE(done);
+  opener.join();
+}

@@ -5,25 +5,8 @@
 # checks what the script wrote. Usage: app-script.sh <path of run-device>
 set -euo pipefail
 runner=${1:?usage: app-script.sh <run-device>}
-root=$(mktemp -d "${TMPDIR:-/tmp}/tapestra-e2e.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-cat > "$root/device.plist" <<'PLIST'
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>HardwareModel</key><string>iPhone6,1</string>
-	<key>SystemVersion</key><string>7.1</string>
-	<key>ScreenWidth</key><real>320</real>
-	<key>ScreenHeight</key><real>568</real>
-	<key>ScreenScale</key><real>2</real>
-</dict>
-</plist>
-PLIST
-"$runner" prepare --root "$root" > /dev/null || fail "the device root could not be prepared"
+. "$(dirname "$0")/device-root.sh"
+prepare_device_root "$runner"
 
 # The tab bar is the bottom 49 points; its three items share the width.
 cat > "$root/s.txt" <<'SCRIPT'

@@ -1,4 +1,4 @@
-// The class side of the three plug-ins, through their entry points: the bundles' Info.plist, the
+// The class side of the plug-ins, through their entry points: the bundles' Info.plist, the
 // identifier, presets (new on every call), thumbnails read from the plug-in's own bundle, and the
 // representative picture by device class.
 
@@ -12,15 +12,22 @@ namespace plugins_test {
 namespace {
 
 struct ClassCase {
-  const char* name;
+  const char* name;  // of the bundle
+  const char* principalClass;
   const char* thumbnailStem;
   int presets;
+  // The representative pictures on an iPhone 4S and on any other device.
+  const char* representative4S;
+  const char* representativeOther;
+  bool numbered = true;  // presets with an "index"
 };
 
 const ClassCase kClasses[] = {
-    {"Brenquil", "firesignthumb", 7},
-    {"Halvenor", "halvenorthumb", 5},
-    {"Murdelle", "murdellethumb", 5},
+    {"Brenquil", "Brenquil", "firesignthumb", 7, "firesignthumb1-hero4", "firesignthumb1-hero5"},
+    {"Halvenor", "Halvenor", "halvenorthumb", 5, "halvenorthumb1-hero4", "halvenorthumb1-hero5"},
+    {"Murdelle", "Murdelle", "murdellethumb", 5, "murdellethumb1-hero4", "murdellethumb1-hero5"},
+    {"Tovarine", "DynamicClock", "tovarinethumb", 3, "tovarinethumbh4", "tovarinethumbh5"},
+    {"Ostrelid", "Ostrelid", "ostrelid", 4, "ostrelid1-hero4", "ostrelid1-hero5", false},
 };
 
 class ClassMethodTest : public PluginTest {};
@@ -31,13 +38,13 @@ TEST_F(ClassMethodTest, BundlesNameTheirLibraryAndPrincipalClass) {
     const auto bundle = platform::Bundle::bundleWithPath(builtBundle(c.name));
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleExecutable").stringOr(), c.name);
-    EXPECT_EQ(bundle->objectForInfoDictionaryKey("NSPrincipalClass").stringOr(), c.name);
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("NSPrincipalClass").stringOr(), c.principalClass);
     EXPECT_EQ(bundle->bundleIdentifier(), std::string("com.qlx.wallpaper.") + c.name);
     EXPECT_FALSE(bundle->setting("PackagePassword").empty());
     const auto& principal = builtClass(c.name);
     EXPECT_EQ(principal.version, springboard::kProceduralWallpaperClassVersion);
-    EXPECT_STREQ(principal.name, c.name);
-    EXPECT_EQ(principal.identifier(), c.name);
+    EXPECT_STREQ(principal.name, c.principalClass);
+    EXPECT_EQ(principal.identifier(), c.principalClass);
     EXPECT_TRUE(principal.colorChangesSignificantly());
     EXPECT_EQ(principal.thumbnailImageName(), std::string(c.thumbnailStem) + "1");
     // Every picture a preset names is in the bundle, with the chime.
@@ -50,6 +57,7 @@ TEST_F(ClassMethodTest, BundlesNameTheirLibraryAndPrincipalClass) {
 
 TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
   for (const auto& c : kClasses) {
+    if (!c.numbered) continue;
     SCOPED_TRACE(c.name);
     const auto& principal = builtClass(c.name);
     const platform::Value presets = principal.presetWallpaperOptions();
@@ -68,28 +76,50 @@ TEST_F(ClassMethodTest, PresetsAreNumberedFromOneAndNewOnEveryCall) {
   }
 }
 
+TEST_F(ClassMethodTest, CameraPresetsChooseCodesAndCamera) {
+  const auto& principal = builtClass("Ostrelid");
+  const platform::Value presets = principal.presetWallpaperOptions();
+  const struct {
+    const char* thumbnail;
+    bool qr;
+    const char* position;
+  } expected[] = {{"ostrelid1", true, "back"},
+                  {"ostrelid2", true, "front"},
+                  {"ostrelid3", false, "back"},
+                  {"ostrelid4", false, "front"}};
+  ASSERT_TRUE(presets.array());
+  ASSERT_EQ(presets.array()->size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const platform::Dictionary preset{{"kSBUIMagicWallpaperThumbnailNameKey", expected[i].thumbnail},
+                                      {"qr", expected[i].qr},
+                                      {"cameraPosition", expected[i].position}};
+    EXPECT_EQ(presets.at(i), platform::Value(preset)) << i;
+  }
+  platform::Value changed = principal.presetWallpaperOptions();
+  changed.array()->clear();
+  EXPECT_EQ(principal.presetWallpaperOptions(), presets);
+}
+
 TEST_F(ClassMethodTest, RepresentativePictureFollowsTheDeviceClass) {
   const struct {
     const char* model;
-    const char* suffix;
+    bool is4S;
   } devices[] = {
-      {"iPhone4,1", "-hero4"}, {"iPhone6,1", "-hero5"}, {"iPhone3,1", "-hero5"}, {"iPad3,1", "-hero5"},
-      {"iPod5,1", "-hero5"},
+      {"iPhone4,1", true}, {"iPhone6,1", false}, {"iPhone3,1", false}, {"iPad3,1", false}, {"iPod5,1", false},
   };
   for (const auto& device : devices) {
     root_.writeProfile({{"HardwareModel", platform::Value(device.model)}});
     for (const auto& c : kClasses) {
       EXPECT_EQ(builtClass(c.name).representativeThumbnailImageName(),
-                std::string(c.thumbnailStem) + "1" + device.suffix)
+                device.is4S ? c.representative4S : c.representativeOther)
           << c.name << " on " << device.model;
     }
   }
   // Both pictures are in the bundles, at the screens' full size.
   for (const auto& c : kClasses) {
     const auto bundle = platform::Bundle::bundleWithPath(builtBundle(c.name));
-    const std::string stem = std::string(c.thumbnailStem) + "1";
-    const auto hero4 = platform::Image::fromFile(bundle->pathForResource(stem + "-hero4", "png").value_or(""));
-    const auto hero5 = platform::Image::fromFile(bundle->pathForResource(stem + "-hero5", "png").value_or(""));
+    const auto hero4 = platform::Image::fromFile(bundle->pathForResource(c.representative4S, "png").value_or(""));
+    const auto hero5 = platform::Image::fromFile(bundle->pathForResource(c.representativeOther, "png").value_or(""));
     ASSERT_TRUE(hero4 && hero5) << c.name;
     EXPECT_EQ(hero4->pixelWidth(), 640);
     EXPECT_EQ(hero4->pixelHeight(), 960);

@@ -38,7 +38,14 @@ class PackageTest : public PluginTest {
 };
 
 TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
-  for (const char* name : {"Brenquil", "Halvenor", "Murdelle"}) {
+  root_.writeProfile({{"Cameras", platform::Dictionary{}}});  // the camera wallpaper needs none here
+  // Each with the least number of files its bundle holds (library, plists, chime, thumbnails, pictures;
+  // the camera draws no pictures of its own).
+  const struct {
+    const char* name;
+    std::size_t files;
+  } plugins[] = {{"Brenquil", 20}, {"Halvenor", 20}, {"Murdelle", 20}, {"Tovarine", 18}, {"Ostrelid", 12}};
+  for (const auto& [name, minimumFiles] : plugins) {
     SCOPED_TRACE(name);
     const std::string target = folder_ + "/engine";
     ASSERT_TRUE(EZZipTools::unZipFileToUnzipDirectoryPathPassword(package(name), target, password(name)));
@@ -56,10 +63,11 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
       const stdfs::path relative = stdfs::relative(entry.path(), builtBundle(name));
       EXPECT_EQ(bytesOf(unpacked / relative), bytesOf(entry.path())) << relative;
     }
-    EXPECT_GT(files, 20u);
+    EXPECT_GT(files, minimumFiles);
     // Installed so, the bundle answers as the built one.
     const auto& installed = principalClassOf(unpacked.string());
-    EXPECT_EQ(installed.identifier(), name);
+    EXPECT_NE(&installed, &builtClass(name));  // a library of its own
+    EXPECT_EQ(installed.identifier(), builtClass(name).identifier());
     const auto wallpaper = installed.initWithFrame({0, 0, 320, 568});
     ASSERT_TRUE(wallpaper);
     wallpaper->setWallpaperOptions(installed.presetWallpaperOptions().at(1));
@@ -70,7 +78,7 @@ TEST_F(PackageTest, TheEngineUnpacksEachPackageIntoTheBuiltBundle) {
 
 TEST_F(PackageTest, TheSystemsUnzipOpensEachPackageWithThePassword) {
   if (testing_support::runProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "no unzip command";
-  for (const char* name : {"Brenquil", "Halvenor", "Murdelle"}) {
+  for (const char* name : {"Brenquil", "Halvenor", "Murdelle", "Tovarine", "Ostrelid"}) {
     SCOPED_TRACE(name);
     const std::string target = folder_ + "/" + name;
     ASSERT_EQ(testing_support::runProgram({"unzip", "-qq", "-o", "-P", password(name), package(name), "-d", target}),

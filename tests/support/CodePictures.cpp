@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/capture/MetadataObject.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/GraphicsContext.h"
 
@@ -53,6 +54,23 @@ std::shared_ptr<platform::Image> zint(const std::string& symbology, const std::s
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   arguments.push_back("--data=" + data);
   return encode(std::move(arguments), folder, output);
+}
+
+const std::vector<SampleCode>& sampleCodes() {
+  static const std::vector<SampleCode> codes = {
+      {"QR", [] { return qrencode("https://example.com/scan?id=42"); }, av::MetadataObjectTypeQRCode,
+       "https://example.com/scan?id=42"},
+      {"EAN13", [] { return zint("EANX", "590123412345"); }, av::MetadataObjectTypeEAN13Code, "5901234123457"},
+      {"EAN8", [] { return zint("EANX", "9638507"); }, av::MetadataObjectTypeEAN8Code, "96385074"},
+      {"UPCE", [] { return zint("UPCE", "0123456"); }, av::MetadataObjectTypeUPCECode, "01234565"},
+      {"Code39", [] { return zint("CODE39", "TAPESTRA-39", 1); }, av::MetadataObjectTypeCode39Code, "TAPESTRA-39"},
+      {"Code93", [] { return zint("CODE93", "Code 93 text", 1); }, av::MetadataObjectTypeCode93Code, "Code 93 text"},
+      {"Code128", [] { return zint("CODE128", "mailto:shop@example.com", 1); }, av::MetadataObjectTypeCode128Code,
+       "mailto:shop@example.com"},
+      {"PDF417", [] { return zint("PDF417", "PDF417 text"); }, av::MetadataObjectTypePDF417Code, "PDF417 text"},
+      {"Aztec", [] { return zint("AZTEC", "Aztec text", 4); }, av::MetadataObjectTypeAztecCode, "Aztec text"},
+  };
+  return codes;
 }
 
 std::shared_ptr<platform::Image> cameraPicture(int width, int height, const std::vector<PlacedCode>& codes) {

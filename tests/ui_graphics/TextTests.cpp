@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "PixelHelpers.h"
 #include "TestSupport.h"
@@ -206,4 +208,36 @@ TEST(TextDrawing, UsesTheColourAndDrawsTheSameTwice) {
     }
   }
   EXPECT_GT(solid, 100);
+}
+
+// The alert titles and mentions are Chinese: the system font falls back to an installed face that
+// has the ideographs, so each draws a glyph of its own and none the empty box of a missing one.
+TEST(ChineseText, IdeographsDrawTheirOwnGlyphs) {
+  const Font font = Font::systemFont(20);
+  auto draw = [&font](const char* text) {
+    ImageContext image({24, 24}, 1, true);
+    image.context().fillRect({0, 0, 24, 24}, Color::white());
+    image.context().drawText(text, {0, 0, 24, 24}, font, Color::black(), TextAlignment::Left, LineBreakMode::Clip);
+    return image.image();
+  };
+  auto same = [](const platform::Image& a, const platform::Image& b) {
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+      for (int x = 0; x < a.pixelWidth(); ++x) {
+        if (a.pixel(x, y) != b.pixel(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  const auto missing = draw("\xF4\x8F\xBF\xBD");  // U+10FFFD, a private-use code point no font draws
+  std::vector<std::shared_ptr<platform::Image>> drawn;
+  for (const char* ideograph : {"提", "醒", "话", "题", "链", "接", "壁", "纸"}) {
+    SCOPED_TRACE(ideograph);
+    const auto image = draw(ideograph);
+    ASSERT_TRUE(pixels::inkBounds(*image, 0xFFFFFFFF)) << "nothing drawn";
+    EXPECT_FALSE(same(*image, *missing)) << "drawn as the missing-glyph box";
+    for (const auto& other : drawn) EXPECT_FALSE(same(*image, *other));
+    drawn.push_back(image);
+  }
+  // They take the space of full-width characters, as the measure says.
+  EXPECT_NEAR(font.sizeOfText("提醒").width, 40, 2);
 }

@@ -32,11 +32,6 @@ void completionCallback(SystemSoundID sound, void* clientData) {
   if (state->soundExists && state->soundFileObject == sound) state->stopPlaySound();
 }
 
-bool isShake(const platform::motion::Acceleration& a) {
-  return a.x > ShakeDetector::kShakeThreshold || a.y > ShakeDetector::kShakeThreshold ||
-         a.z > ShakeDetector::kShakeThreshold;
-}
-
 }  // namespace
 
 void ShakeDetector::State::shakeToggle() {
@@ -89,11 +84,7 @@ void ShakeDetector::State::disposeSound() {
 ShakeDetector::ShakeDetector(Toggle toggle) : state_(std::make_shared<State>(toggle)) {}
 
 ShakeDetector::~ShakeDetector() {
-  if (motionManager_) {
-    motionManager_->stopAccelerometerUpdates();
-    motionManager_.reset();
-  }
-  queue_.reset();  // waits for a sample being handled now; queued ones are dropped
+  sampler_.stop();  // waits for a sample being handled now; queued ones are dropped
   state_->disposeSound();
   state_->effects.reset();
 }
@@ -101,28 +92,17 @@ ShakeDetector::~ShakeDetector() {
 void ShakeDetector::AddShakeToActive(std::weak_ptr<Effects> effects) {
   state_->isShaking = false;
   state_->isShakeDetectable = false;
-  if (motionManager_) return;
+  if (sampler_.motionManager()) return;
   state_->effects = std::move(effects);
-  motionManager_ = std::make_shared<platform::motion::MotionManager>();
-  motionManager_->setAccelerometerUpdateInterval(kAccelerometerUpdateInterval);
-  queue_ = std::make_shared<platform::dispatch::OperationQueue>();
-  // The accelerometer handler, on the queue: holds the flags, and the manager only weakly.
-  auto handler = [state = state_, manager = std::weak_ptr<platform::motion::MotionManager>(motionManager_)](
-                     const std::optional<platform::motion::AccelerometerData>& data,
-                     const std::optional<platform::motion::MotionError>& error) {
-    if (error || !data) {
-      if (const auto running = manager.lock()) running->stopAccelerometerUpdates();
-      return;
-    }
+  // The sample handler, on the queue: holds the flags only.
+  sampler_.start([state = state_](const platform::motion::Acceleration& a) {
     if (!state->isShakeDetectable) return;
-    const auto& a = data->acceleration;
-    platform::logf("%f, %f, %f", a.x, a.y, a.z);
-    if (!isShake(a)) return;
+    ShakeSampler::logSample(a);
+    if (!ShakeSampler::isShake(a)) return;
     platform::dispatch::mainQueue()->async([weak = std::weak_ptr<State>(state)] {
       if (const auto toggled = weak.lock()) toggled->shakeToggle();
     });
-  };
-  motionManager_->startAccelerometerUpdatesToQueue(queue_, std::move(handler));
+  });
 }
 
 void ShakeDetector::playSound3() { state_->playSound3(); }

@@ -30,11 +30,12 @@
 #include "platform/audio/SystemSound.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/motion/MotionManager.h"
+#include "wallpapers/Common/ShakeSampler.h"
 
 class ShakeDetector {
  public:
-  static constexpr double kAccelerometerUpdateInterval = 0.1;
-  static constexpr double kShakeThreshold = 1.5;  // g, compared with each signed component
+  static constexpr double kAccelerometerUpdateInterval = ShakeSampler::kAccelerometerUpdateInterval;
+  static constexpr double kShakeThreshold = ShakeSampler::kShakeThreshold;
   static constexpr const char* kChimeName = "hourlychimebeg";
   static constexpr const char* kChimeType = "m4a";
 
@@ -69,8 +70,8 @@ class ShakeDetector {
   void setIsShaking(bool shaking);
   bool isShakeDetectable() const;
   void setIsShakeDetectable(bool detectable);
-  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return motionManager_; }
-  const std::shared_ptr<platform::dispatch::OperationQueue>& queue() const { return queue_; }
+  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return sampler_.motionManager(); }
+  const std::shared_ptr<platform::dispatch::OperationQueue>& queue() const { return sampler_.queue(); }
   // The chime's system sound while it exists (0 when there is none).
   platform::audio::SystemSoundID soundFileObject() const;
 
@@ -78,6 +79,5 @@ class ShakeDetector {
 
  private:
   std::shared_ptr<State> state_;  // shared with the sample handler and the queued toggles
-  std::shared_ptr<platform::motion::MotionManager> motionManager_;
-  std::shared_ptr<platform::dispatch::OperationQueue> queue_;
+  ShakeSampler sampler_;
 };

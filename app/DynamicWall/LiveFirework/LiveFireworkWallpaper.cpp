@@ -1,7 +1,7 @@
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 
 #include "app/Common/MainBundleAssets.h"
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "wallpapers/Fireworks/FireworkRecipe.h"
 
 namespace {
@@ -36,12 +36,12 @@ LiveFireworkWallpaper::LiveFireworkWallpaper(ui::Rect frame) : View(frame) {
 
 LiveFireworkWallpaper::~LiveFireworkWallpaper() = default;
 
-void LiveFireworkWallpaper::setBackgroundWallpaperType(const std::string& identifier) {
+void LiveFireworkWallpaper::setBackgroundWallpaperType(std::string_view identifier) {
   const char* background = nullptr;
   const char* foreground = nullptr;
-  if (identifier == WallpaperIdentifier::kFireworksFirstTheme) {
+  if (identifier == CreativeWallpapers::kFireworksFirstTheme) {
     background = "firework_cb_5_2.jpg", foreground = "firework_cb_5_1.data";
-  } else if (identifier == WallpaperIdentifier::kFireworksSecondTheme) {
+  } else if (identifier == CreativeWallpapers::kFireworksSecondTheme) {
     background = "firework_cti_2_2.jpg", foreground = "firework_cti_2_1.data";
   } else {
     return;

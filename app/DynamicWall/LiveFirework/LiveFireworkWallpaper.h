@@ -42,7 +42,7 @@ class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
 
   // The theme's pictures by the wallpaper identifier (the background first, then the foreground);
   // any other identifier leaves both views as they are.
-  void setBackgroundWallpaperType(const std::string& identifier);
+  void setBackgroundWallpaperType(std::string_view identifier);
   // The superclass's layout, then the emitter at the bottom centre of the bounds.
   void layoutSubviews() override;
   // The layer's birth rate = factor in single precision.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/Common/WallpaperIdentifier.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
@@ -61,8 +61,8 @@ ui::GestureRecognizer::Action ShowWallViewController::action(
 
 // --- entry ---
 
-void ShowWallViewController::addWallpaperBackground(const std::string& identifier) {
-  using namespace WallpaperIdentifier;
+void ShowWallViewController::addWallpaperBackground(std::string_view identifier) {
+  using namespace CreativeWallpapers;
   if (identifier == kClock) {
     const ui::Rect bounds = view()->bounds();
     auto spriteView = std::make_shared<sprite::SpriteView>(bounds);

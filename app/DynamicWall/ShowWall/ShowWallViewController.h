@@ -6,7 +6,7 @@
 // anywhere on the home screen goes back.
 //
 // The detail screen makes the controller, sends addWallpaperBackground with the wallpaper
-// identifier (WallpaperIdentifier.h) and pushes it. The identifier chooses the live view, which
+// identifier (WallList/CreativeWallpapers.h) and pushes it. The identifier chooses the live view, which
 // goes directly below spriteView: the clock scene (MyScene in a sprite view, aspect fill), the
 // fireworks (LiveFireworkWallpaper), the fire sign (SignFireview), or the camera mode, in which the
 // controller itself becomes the camera view (ShowWallViewController+Camera.cpp). Any other
@@ -19,11 +19,12 @@
 // The clock text is set once ("%d:%d", or "%d:0%d" below ten minutes past, on a 12-hour clock
 // without a leading zero); the Chinese date text goes to the console only.
 //
-// Camera mode: the default camera behind the lock layer; codes of the ten allowed types raise the
-// camera wallpaper's alerts (one at a time: the gate closes on a code and opens on an answer);
-// shakes swap the back and front cameras on the accelerometer's queue. The metadata queue and the
-// accelerometer's queue reach the controller through a bridge that the destructor clears: the
-// application-state observers, the accelerometer updates and their handler end with the screen.
+// Camera mode: the code-reading views' camera (ScanSession) behind the lock layer; codes of the
+// ten allowed types raise the camera wallpaper's alert (BarcodeAlert; one at a time: the gate
+// closes on a code and opens on an answer); shakes swap the back and front cameras on the
+// accelerometer's queue (CameraShakeSwap). The metadata queue reaches the controller through a
+// bridge that the destructor clears: the application-state observers, the accelerometer updates
+// and their handler end with the screen.
 //
 // Main thread only, but for the camera mode's queues (see above).
 
@@ -32,16 +33,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/capture/CaptureDevice.h"
-#include "platform/capture/CaptureInput.h"
-#include "platform/capture/CaptureMetadataOutput.h"
-#include "platform/capture/CaptureSession.h"
-#include "platform/capture/CaptureVideoPreviewLayer.h"
+#include "app/DynamicWall/QRCamera/CameraShakeSwap.h"
+#include "platform/capture/MetadataObject.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/motion/MotionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -50,6 +48,7 @@
 #include "platform/ui/ShimmeringLabel.h"
 #include "platform/ui/ViewController.h"
 #include "wallpapers/Ostrelid/Barcode.h"
+#include "wallpapers/Ostrelid/ScanSession.h"
 
 class ShowWallViewController : public ui::ViewController, public ui::LazyPagingScrollViewDelegate {
  public:
@@ -72,15 +71,12 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   // Orientations as the platform numbers them.
   static constexpr int kOrientationPortrait = 1;
   static constexpr int kOrientationPortraitUpsideDown = 2;
-  // The metadata queue's label and the camera mode's allowed code types, in their order.
-  static constexpr const char* kMetadataQueueLabel = "com.qlx.featurebuild.metadata";
-  static const std::vector<std::string>& defaultBarcodeTypes();
 
   ShowWallViewController();
   ~ShowWallViewController() override;
 
   // Chooses and adds the live view; sent once, after construction and before the push.
-  void addWallpaperBackground(const std::string& identifier);
+  void addWallpaperBackground(std::string_view identifier);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -126,14 +122,13 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   void stopRunning();
   void applicationWillEnterForeground();
   void applicationDidEnterBackground();
-  // On the metadata queue: the first object of a picture, if it is a code of an allowed type, makes
-  // a record and raises its alert while the gate is open.
+  // On the metadata queue: the first object of a picture, if it is a code of an allowed type with
+  // text, makes a record and raises its alert while the gate is open.
   void captureOutput(const std::vector<std::shared_ptr<av::MetadataObject>>& metadataObjects);
   void validBarcodeFound(const std::shared_ptr<Barcode>& barcode);
   // Hands the record to the main queue, which shows its alert.
   void showBarcodeAlert(const std::shared_ptr<Barcode>& barcode);
-  static std::shared_ptr<av::CaptureDevice> cameraWithPosition(av::CaptureDevicePosition position);
-  // To the other camera (when the device has one), then the shake window closes.
+  // To the other camera (when the device has one), then the shake window closes. Any thread.
   void swapFrontAndBackCameras();
   // Shake detection on the accelerometer: a component above 1.5 g swaps the cameras.
   void addMotionFeature();
@@ -158,17 +153,17 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   const std::shared_ptr<ui::View>& liveView() const { return liveView_; }
 
   // The camera mode's state.
-  const std::shared_ptr<av::CaptureSession>& captureSession() const { return captureSession_; }
-  const std::shared_ptr<av::CaptureDevice>& videoDevice() const { return videoDevice_; }
-  const std::shared_ptr<av::CaptureDeviceInput>& videoInput() const { return videoInput_; }
-  const std::shared_ptr<av::CaptureVideoPreviewLayer>& previewLayer() const { return previewLayer_; }
-  const std::shared_ptr<av::CaptureMetadataOutput>& metadataOutput() const { return metadataOutput_; }
+  const std::shared_ptr<av::CaptureSession>& captureSession() const { return camera_.captureSession(); }
+  const std::shared_ptr<av::CaptureDevice>& videoDevice() const { return camera_.videoDevice(); }
+  const std::shared_ptr<av::CaptureDeviceInput>& videoInput() const { return camera_.videoInput(); }
+  const std::shared_ptr<av::CaptureVideoPreviewLayer>& previewLayer() const { return camera_.previewLayer(); }
+  const std::shared_ptr<av::CaptureMetadataOutput>& metadataOutput() const { return camera_.metadataOutput(); }
   const std::shared_ptr<ui::View>& previewView() const { return previewView_; }
-  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return motionManager_; }
-  bool running() const { return running_; }
+  const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return shakeSwap_.motionManager(); }
+  bool running() const { return camera_.running(); }
   bool isDetactable() const { return isDetactable_; }
-  bool isShaking() const { return isShaking_; }
-  bool isShakeDetectable() const { return isShakeDetectable_; }
+  bool isShaking() const { return shakeSwap_.isShaking(); }
+  bool isShakeDetectable() const { return shakeSwap_.isShakeDetectable(); }
   std::vector<std::shared_ptr<Barcode>> foundBarcodes() const;
   std::vector<std::string> allowedBarcodeTypes() const;
 
@@ -181,10 +176,6 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   // A recognizer action that reaches this controller while it lives.
   ui::GestureRecognizer::Action action(void (ShowWallViewController::*method)(ui::GestureRecognizer&));
   void unlock();
-  void handleAccelerometerData(const std::optional<platform::motion::AccelerometerData>& data,
-                               const std::optional<platform::motion::MotionError>& error);
-  // The alert of one record and its answers (main queue).
-  void presentBarcodeAlert(const Barcode& barcode);
 
   // The lock screen and the home screen (owned; also in the view tree while shown).
   std::shared_ptr<ui::View> spriteView_;
@@ -202,22 +193,13 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   std::shared_ptr<ui::View> liveView_;
 
   // The camera mode.
-  std::shared_ptr<QueueBridge> bridge_;  // shared with the metadata output and the accelerometer handler
-  std::shared_ptr<av::CaptureSession> captureSession_;
-  std::shared_ptr<av::CaptureDevice> videoDevice_;
-  std::shared_ptr<av::CaptureDeviceInput> videoInput_;
-  std::shared_ptr<av::CaptureVideoPreviewLayer> previewLayer_;
-  std::shared_ptr<av::CaptureMetadataOutput> metadataOutput_;
-  platform::dispatch::QueuePtr metadataQueue_;
-  std::shared_ptr<ui::View> previewView_;
-  bool running_ = false;
+  std::shared_ptr<QueueBridge> bridge_;  // the metadata output's delegate (it observes it)
+  ScanSession camera_;
+  std::shared_ptr<ui::View> previewView_;  // owned (also our subview)
   std::atomic<bool> isDetactable_{false};  // tested and closed on the metadata queue, opened on main
   mutable std::mutex barcodesMutex_;       // guards the two lists below
   std::vector<std::shared_ptr<Barcode>> foundBarcodes_;
   std::vector<std::string> allowedBarcodeTypes_;
-  platform::ObserverToken willEnterForeground_, didEnterBackground_;
-  std::shared_ptr<platform::motion::MotionManager> motionManager_;
-  std::shared_ptr<platform::dispatch::OperationQueue> queue_;
-  std::atomic<bool> isShaking_{false};
-  std::atomic<bool> isShakeDetectable_{false};
+  platform::ObserverToken willEnterForeground_, didEnterBackground_;  // removed with the screen
+  CameraShakeSwap shakeSwap_;  // its accelerometer stops with the screen
 };

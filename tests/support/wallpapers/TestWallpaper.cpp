@@ -98,7 +98,7 @@ std::shared_ptr<springboard::SBFProceduralWallpaper> initWithFrame(platform::Rec
   return std::make_shared<TestWallpaper>(frame);
 }
 
-const springboard::SBFProceduralWallpaperClass principalClass = [] {
+[[maybe_unused]] const springboard::SBFProceduralWallpaperClass principalClass = [] {
   springboard::SBFProceduralWallpaperClass c;
   c.name = kName;
   c.identifier = identifier;

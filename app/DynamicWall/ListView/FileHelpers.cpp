@@ -1,0 +1,183 @@
+#include "app/DynamicWall/ListView/FileHelpers.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "engine/Engine/ScrambledAsset.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Process.h"
+
+namespace FileHelpers {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The tools of the command-line fallbacks, by absolute path: nothing is looked up along a PATH.
+constexpr const char* kRemoveTool = "/bin/rm";
+constexpr const char* kCopyTool = "/bin/cp";
+
+// What a failed file operation reports, in the shape of an error's user information.
+std::string userInfo(const std::string& path, const std::error_code& error) {
+  return "{NSFilePath = \"" + path + "\"; NSUnderlyingError = \"" + error.message() + "\";}";
+}
+
+// Something at the path, a dangling symbolic link included.
+bool somethingAt(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Removes what stands at `path` before it is written; false only when neither the file system nor
+// the command-line tool could remove it.
+bool clearDestination(const std::string& path) {
+  if (!somethingAt(path)) return true;
+  platform::log(path + "文件存在");
+  std::error_code error;
+  stdfs::remove_all(path, error);
+  if (error) {
+    platform::log(path + " error=" + userInfo(path, error));
+    if (!removeFileWithCmd(path)) return false;
+  }
+  platform::log(path + "文件删除成功");
+  return true;
+}
+
+// The picture as PNG written over `dest` through a file renamed into place.
+bool writePng(const std::shared_ptr<platform::Image>& image, const std::string& source, const std::string& dest) {
+  const auto png = image ? image->pngData() : std::nullopt;
+  if (!png || !platform::fs::writeFile(dest, *png, true)) {
+    const std::error_code error(png ? errno : EINVAL, std::generic_category());
+    platform::log(source + " to " + dest + " -- err:" + userInfo(dest, error));
+    return false;
+  }
+  platform::log(dest + "文件覆盖成功");
+  return true;
+}
+
+bool hasJpgExtension(const std::string& path) {
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+}
+
+// The picture of a file, decoded at scale 1 whatever its name says.
+std::shared_ptr<platform::Image> pictureOf(const std::string& path) {
+  const auto bytes = platform::fs::readFile(path);
+  return bytes ? platform::Image::fromData(*bytes) : nullptr;
+}
+
+// Decoded once more from its PNG form, as the ".jpg" pictures are.
+std::shared_ptr<platform::Image> throughPng(const std::shared_ptr<platform::Image>& image) {
+  const auto png = image ? image->pngData() : std::nullopt;
+  return png ? platform::Image::fromData(*png) : nullptr;
+}
+
+int pixels(double value) { return static_cast<int>(std::lround(value)); }
+
+// Runs a fallback tool and logs as the fallbacks do; true on exit status 0.
+bool runTool(const std::string& name, std::vector<std::string> arguments) {
+  const int status = platform::process::run(arguments);
+  platform::log(platform::format("%s  return %d", name.c_str(), status));
+  if (status < 0) platform::log(platform::format("%s error %d", name.c_str(), status));
+  return status == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Image> croppedImage(const std::shared_ptr<platform::Image>& image, platform::Rect rect) {
+  const int width = pixels(rect.width()), height = pixels(rect.height());
+  if (image && rect.x() == 0 && rect.y() == 0 && width == image->pixelWidth() && height == image->pixelHeight())
+    return image;
+  if (!image) return platform::Image::blank(width, height);
+  return image->drawnInto(
+      {static_cast<double>(width), static_cast<double>(height)},
+      {-rect.x(), -rect.y(), static_cast<double>(image->pixelWidth()), static_cast<double>(image->pixelHeight())});
+}
+
+bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath,
+                          bool isEncrypt) {
+  if (!clearDestination(destPath)) return false;
+  std::shared_ptr<platform::Image> picture;
+  if (hasJpgExtension(source)) {
+    if (isEncrypt) {
+      const auto bytes = platform::fs::readFile(source);
+      if (bytes)
+        picture = ScrambledAsset::imageFromData(*bytes, ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
+    } else {
+      picture = pictureOf(source);
+    }
+    picture = throughPng(picture);
+  } else {
+    picture = pictureOf(source);
+  }
+  return writePng(croppedImage(picture, corpRect), source, destPath);
+}
+
+bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath) {
+  if (!clearDestination(destPath)) return false;
+  auto picture = pictureOf(source);
+  if (hasJpgExtension(source)) picture = throughPng(picture);
+  return writePng(croppedImage(picture, corpRect), source, destPath);
+}
+
+bool copyFile(const std::string& source, const std::string& destPath) {
+  if (!clearDestination(destPath)) return false;
+  std::error_code error;
+  stdfs::copy(source, destPath, stdfs::copy_options::recursive, error);
+  if (error) {
+    platform::log(source + " to " + destPath + " -- err:" + userInfo(destPath, error));
+    if (!copyFileWithCmd(source, destPath)) return false;
+  }
+  platform::log(destPath + "文件覆盖成功");
+  return true;
+}
+
+bool removeFile(const std::string& path) { return clearDestination(path); }
+
+bool removeFileWithCmd(const std::string& path) {
+  platform::log("rm -rf " + path + " ");
+  return runTool("removeFileWithCmd", {kRemoveTool, "-rf", "--", path});
+}
+
+bool copyFileWithCmd(const std::string& source, const std::string& dest) {
+  platform::log("cp " + source + " " + dest);
+  return runTool("copyFileWithCmd", {kCopyTool, "--", source, dest});
+}
+
+bool enlargeAndSaveImageFile(const std::string& source, platform::Size enlargeSize, const std::string& destPath) {
+  if (!clearDestination(destPath)) return false;
+  return writePng(resizeImageToSize(enlargeSize, pictureOf(source)), source, destPath);
+}
+
+std::shared_ptr<platform::Image> resizeImageToSize(platform::Size size, const std::shared_ptr<platform::Image>& image) {
+  if (!image || size.width <= 0 || size.height <= 0) {
+    platform::log("could not scale image");
+    return nullptr;
+  }
+  const double width = image->pixelWidth(), height = image->pixelHeight();
+  platform::Rect drawn{0, 0, size.width, size.height};
+  if (width != size.width || height != size.height) {
+    const double fw = size.width / width, fh = size.height / height;
+    const double f = std::min(fw, fh);
+    if (fw < fh) {
+      drawn = {0, (size.height - height * f) * 0.5, width * f, height * f};
+    } else if (fw > fh) {
+      drawn = {(size.width - width * f) * 0.5, 0, width * f, height * f};
+    } else {
+      drawn = {0, 0, width * f, height * f};
+    }
+  }
+  auto result = image->drawnInto(size, drawn);
+  if (!result) platform::log("could not scale image");
+  return result;
+}
+
+}  // namespace FileHelpers

@@ -1,0 +1,189 @@
+// SeparateDynamicListViewController: the package installer. The install button asks the catalogue
+// for the package of the wallpaper: its address and its seal (the SHA-256 of the package and the
+// catalogue's Ed25519 signature over it). The package is taken from the package cache or
+// downloaded there, with the HUD's progress; it is installed only when it matches the seal (a file
+// that does not is deleted), as a plug-in folder swapped in whole (PluginFolder); a package that
+// cannot be installed is deleted from the cache, so that the next try downloads it again.
+//
+// What the user sees: the HUD while the catalogue answers, "Downloading" with the progress,
+// "Unzipping", then the alert "Successfully Applyed" with "Later" and "Respring"; or the HUD's
+// errors "Download Error" (no answer, a bad answer, a failed download, a package that does not
+// match its seal), "Download Expired" (the background time ran out) and "Unzip Error", or the alert
+// "Bundle Error" for a wallpaper the bundle name table does not know.
+
+#include <optional>
+#include <string>
+
+#include "app/Common/CatalogueAnswer.h"
+#include "app/Common/Respring.h"
+#include "app/DynamicWall/ListView/FileHelpers.h"
+#include "app/DynamicWall/ListView/PluginFolder.h"
+#include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
+#include "app/WallList/CreativeWallpapers.h"
+#include "engine/Engine/SDStringAddtions.h"
+#include "engine/Engine/WYEncode.h"
+#include "engine/Engine/WYSystemUtil.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DevicePath.h"
+#include "platform/foundation/Log.h"
+#include "platform/network/HTTPClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressHUD.h"
+
+namespace {
+
+using platform::network::NetworkError;
+using ui::ProgressHUD;
+
+constexpr const char* kPackageRequestPath = "/Kelto/package.php";
+constexpr ProgressHUD::MaskType kMask = ProgressHUD::MaskType::Gradient;
+constexpr int kOperationNumber = 1;
+
+struct PackageAnswer {
+  std::string url;
+  PackageCheck::Seal seal;
+};
+
+// The package of the catalogue's answer: "Contents" with the texts "url", "sha256" and
+// "signature"; nullopt for any other answer.
+std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer) {
+  const platform::Value* contents = CatalogueAnswer::successfulContents(answer);
+  if (contents == nullptr || !contents->isDictionary()) return std::nullopt;
+  const std::string* url = (*contents)["url"].string();
+  const std::string* sha256 = (*contents)["sha256"].string();
+  const std::string* signature = (*contents)["signature"].string();
+  if (url == nullptr || sha256 == nullptr || signature == nullptr || url->empty()) return std::nullopt;
+  return PackageAnswer{*url, {*sha256, *signature}};
+}
+
+void logProgress(std::int64_t bytesRead, std::int64_t totalBytesRead, std::int64_t totalBytesExpected,
+                 std::int64_t totalBytesReadForFile, std::int64_t totalBytesExpectedToReadForFile) {
+  platform::logf("Operation%i: bytesRead: %ld", kOperationNumber, static_cast<long>(bytesRead));
+  platform::logf("Operation%i: totalBytesRead: %lld", kOperationNumber, static_cast<long long>(totalBytesRead));
+  platform::logf("Operation%i: totalBytesExpected: %lld", kOperationNumber, static_cast<long long>(totalBytesExpected));
+  platform::logf("Operation%i: totalBytesReadForFile: %lld", kOperationNumber,
+                 static_cast<long long>(totalBytesReadForFile));
+  platform::logf("Operation%i: totalBytesExpectedToReadForFile: %lld", kOperationNumber,
+                 static_cast<long long>(totalBytesExpectedToReadForFile));
+}
+
+}  // namespace
+
+std::optional<std::string> SeparateDynamicListViewController::getBundleNameByWallpaperName(
+    std::string_view wallpaperName) {
+  const auto name = CreativeWallpapers::bundleNameOf(wallpaperName);
+  if (!name) return std::nullopt;
+  return std::string(*name);
+}
+
+std::string SeparateDynamicListViewController::packageCachePath(const std::string& url) {
+  return std::string(kPackageCacheFolder) + WYEncode::MD5EncodedString(url) + ".zip";
+}
+
+void SeparateDynamicListViewController::naviBarButtonClick() {
+  ProgressHUD::show(kMask);
+  const std::string url = SDStringAddtions::httpUrlWithString(
+      platform::Bundle::mainBundle()->setting("CatalogueURL") + kPackageRequestPath +
+      "?wallpaper=" + WYEncode::URLEncodedString(wallpaperName_));
+  platform::log("Package request: " + url);
+
+  auto manager = platform::network::HTTPClient::manager();
+  manager->responseSerializer().setAcceptableContentTypes({"text/html"});
+  // The blocks hold the screen until the request ends, as the install goes on after a pop.
+  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  manager->GET(
+      url, {},
+      [self](platform::network::HTTPRequestOperation&, const platform::Value& answer) {
+        const auto package = readPackageAnswer(answer);
+        if (!package) {
+          platform::log("No package in the answer: " + CatalogueAnswer::describe(answer));
+          ProgressHUD::showErrorWithStatus("Download Error");
+          return;
+        }
+        self->downloadZipWithUrl(package->url, package->seal);
+      },
+      [](platform::network::HTTPRequestOperation&, const NetworkError& error) {
+        platform::log("Error: " + error.description());
+        ProgressHUD::showErrorWithStatus("Download Error");
+      });
+}
+
+void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& url, const PackageCheck::Seal& seal) {
+  const std::string targetPath = platform::DevicePath::resolve(packageCachePath(url));
+  if (WYSystemUtil::fileExist(targetPath)) {
+    ProgressHUD::dismiss();
+    installCheckedPackage(targetPath, seal);
+    return;
+  }
+  WYSystemUtil::createFolder(platform::DevicePath::resolve(kPackageCacheFolder));
+
+  auto operation = platform::network::HTTPClient::manager()->downloadOperation(url, targetPath);
+  operation->setProgressiveDownloadProgressBlock([](std::int64_t bytesRead, std::int64_t totalBytesRead,
+                                                    std::int64_t totalBytesExpected, std::int64_t totalBytesReadForFile,
+                                                    std::int64_t totalBytesExpectedToReadForFile) {
+    logProgress(bytesRead, totalBytesRead, totalBytesExpected, totalBytesReadForFile, totalBytesExpectedToReadForFile);
+    const float fraction =
+        static_cast<float>(totalBytesReadForFile) / static_cast<float>(totalBytesExpectedToReadForFile);
+    ProgressHUD::showProgress(fraction, "Downloading", kMask);
+  });
+  operation->setShouldExecuteAsBackgroundTaskWithExpirationHandler([] {
+    platform::log("Download expired!");
+    ProgressHUD::showErrorWithStatus("Download Expired");
+  });
+  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  operation->setCompletionBlockWithSuccess(
+      [self, targetPath, seal](platform::network::HTTPRequestOperation&, const platform::Value&) {
+        self->installCheckedPackage(targetPath, seal);
+      },
+      [self, targetPath, seal](platform::network::HTTPRequestOperation&, const NetworkError& error) {
+        platform::log("Error: " + error.description());
+        // A package already at the target path (another download put it there) is taken as this one.
+        if (error.domain == platform::network::CocoaErrorDomain &&
+            error.code == platform::network::CocoaError::FileWriteFileExists) {
+          self->installCheckedPackage(targetPath, seal);
+          return;
+        }
+        ProgressHUD::showErrorWithStatus("Download Error");
+      });
+  operation->start();
+}
+
+void SeparateDynamicListViewController::installCheckedPackage(const std::string& zipPath,
+                                                              const PackageCheck::Seal& seal) {
+  std::string why;
+  if (!PackageCheck::verify(zipPath, seal, &why)) {
+    platform::log("Package refused: " + why);
+    FileHelpers::removeFile(zipPath);
+    ProgressHUD::showErrorWithStatus("Download Error");
+    return;
+  }
+  unzipFromPath(zipPath, getBundleNameByWallpaperName(wallpaperName_).value_or(""));
+}
+
+void SeparateDynamicListViewController::unzipFromPath(const std::string& zipPath, const std::string& bundleName) {
+  if (bundleName.empty()) {
+    ProgressHUD::dismiss();
+    ui::AlertView::showWithTitle("Bundle Error", "Bundle Name Zero", "OK", {});
+    return;
+  }
+  ProgressHUD::showWithStatus("Unzipping", kMask);
+  const auto installed =
+      PluginFolder::install(zipPath, bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"));
+  if (!installed.ok) {
+    platform::log("Unzip failed: " + installed.error);
+    FileHelpers::removeFile(zipPath);
+    ProgressHUD::showErrorWithStatus("Unzip Error");
+    return;
+  }
+  ProgressHUD::dismiss();
+  ui::AlertView::showWithTitle("Successfully Applyed", "New Dynamic Wallpaper shoud take effect by respring.", "Later",
+                               {"Respring"}, [](ui::AlertView& alert, int buttonIndex) {
+                                 if (buttonIndex == alert.cancelButtonIndex()) {
+                                   platform::log("Cancelled");
+                                   return;
+                                 }
+                                 if (alert.buttonTitleAtIndex(buttonIndex) != "Respring") return;
+                                 platform::log("Spring");
+                                 Respring::respring();
+                               });
+}

@@ -1,0 +1,223 @@
+// The file helpers both detail screens use: crops with a transparent overhang, scrambled ".jpg"
+// sources, PNG written over a file or a folder, copies and removals with their command-line
+// fallbacks, whose exit status counts, and the scaling helper.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallerFixture.h"
+#include "app/DynamicWall/ListView/FileHelpers.h"
+#include "engine/Engine/ScrambledAsset.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+
+namespace installer_tests {
+namespace {
+
+constexpr std::uint32_t kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff, kWhite = 0xffffffff;
+constexpr std::uint32_t kClear = 0x00000000;
+
+class FileHelpersTest : public ::testing::Test {
+ protected:
+  FileHelpersTest() { platform::Bundle::setMainBundlePath(TAPESTRA_APP_BUNDLE); }
+  ~FileHelpersTest() override {
+    platform::Bundle::setMainBundlePath("");
+    platform::fs::removeItem(folder_);
+  }
+
+  // A 4 x 2 picture: red, green, blue, white on top; its bottom row the same.
+  std::shared_ptr<platform::Image> picture() const {
+    const std::vector<std::uint32_t> argb{kRed, kGreen, kBlue, kWhite, kRed, kGreen, kBlue, kWhite};
+    return platform::Image::fromArgb(4, 2, argb);
+  }
+  std::string writePicture(const std::string& name, bool scrambled = false) const {
+    auto png = *picture()->pngData();
+    if (scrambled) png = ScrambledAsset::scramble(png, platform::Bundle::mainBundle()->setting("AssetKey"));
+    const std::string path = folder_ + "/" + name;
+    EXPECT_TRUE(platform::fs::writeFile(path, png, false));
+    return path;
+  }
+  static std::vector<std::uint32_t> row(const platform::Image& image, int y) {
+    std::vector<std::uint32_t> pixels;
+    for (int x = 0; x < image.pixelWidth(); ++x) pixels.push_back(image.pixel(x, y));
+    return pixels;
+  }
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  std::string folder_ = platform::fs::makeTemporaryDirectory("file-helpers");
+  testing_support::ConsoleCapture console_;
+};
+
+struct CropCase {
+  const char* name;
+  platform::Rect rect;
+  int width, height;
+  std::vector<std::uint32_t> topRow;
+};
+
+const CropCase cropCases[] = {
+    {"WholePicture", {0, 0, 4, 2}, 4, 2, {kRed, kGreen, kBlue, kWhite}},
+    {"Inside", {1, 0, 2, 1}, 2, 1, {kGreen, kBlue}},
+    {"OverhangRightAndBelow", {2, 1, 4, 3}, 4, 3, {kBlue, kWhite, kClear, kClear}},
+    {"OverhangLeft", {-1, 0, 3, 1}, 3, 1, {kClear, kRed, kGreen}},
+};
+
+class CropTest : public FileHelpersTest, public ::testing::WithParamInterface<CropCase> {};
+
+TEST_P(CropTest, WritesThePngOfTheRectangleTransparentBeyondThePicture) {
+  const auto& c = GetParam();
+  const std::string dest = path("out.png");
+  ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(writePicture("in.png"), c.rect, dest));
+  const auto written = platform::Image::fromFile(dest);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->pixelWidth(), c.width);
+  EXPECT_EQ(written->pixelHeight(), c.height);
+  EXPECT_EQ(row(*written, 0), c.topRow);
+  EXPECT_TRUE(console_.contains(dest + "文件覆盖成功"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileHelpers, CropTest, ::testing::ValuesIn(cropCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(FileHelpersTest, TheWholeRectangleGivesThePictureItself) {
+  const auto image = picture();
+  EXPECT_EQ(FileHelpers::croppedImage(image, {0, 0, 4, 2}), image);
+  EXPECT_NE(FileHelpers::croppedImage(image, {0, 0, 4, 3}), image);
+}
+
+TEST_F(FileHelpersTest, AMissingPictureWritesATransparentRectangle) {
+  const std::string dest = path("out.png");
+  ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(path("missing.jpg"), {0, 0, 3, 2}, dest, true));
+  const auto written = platform::Image::fromFile(dest);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->pixelWidth(), 3);
+  EXPECT_EQ(row(*written, 1), (std::vector<std::uint32_t>{kClear, kClear, kClear}));
+}
+
+TEST_F(FileHelpersTest, ScrambledJpgSourcesAreUnscrambledOnlyWithTheFlag) {
+  const struct {
+    const char* source;
+    bool scrambled;
+    bool flag;
+    bool readable;
+  } cases[] = {
+      {"a.jpg", true, true, true},    // a scrambled asset, read as one
+      {"b.jpg", true, false, false},  // the same read as it is: no picture
+      {"c.jpg", false, false, true},  // a plain ".jpg"
+      {"d.png", false, true, true},   // the flag leaves other sources alone
+      {"e.png", true, true, false},   // ... so a scrambled ".png" is no picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string dest = path(std::string(c.source) + ".out.png");
+    ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(writePicture(c.source, c.scrambled), {0, 0, 4, 2}, dest, c.flag));
+    const auto written = platform::Image::fromFile(dest);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixel(0, 0), c.readable ? kRed : kClear);
+  }
+}
+
+TEST_F(FileHelpersTest, APngReplacesAFileOrAFolderAndLeavesNothingElse) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "file");
+    const std::string dest = path("dest.png");
+    if (folder) testing_support::writeFile(dest + "/inner/old.txt", "old");
+    else testing_support::writeFile(dest, "old");
+    ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(writePicture("in.png"), {0, 0, 4, 2}, dest));
+    ASSERT_TRUE(platform::fs::isRegularFile(dest));
+    EXPECT_EQ(platform::Image::fromFile(dest)->pixel(3, 1), kWhite);
+    EXPECT_TRUE(console_.contains(dest + "文件存在"));
+    EXPECT_TRUE(console_.contains(dest + "文件删除成功"));
+    EXPECT_EQ(*platform::fs::contentsOfDirectory(folder_), (std::vector<std::string>{"dest.png", "in.png"}));
+    platform::fs::removeItem(dest);
+  }
+}
+
+TEST_F(FileHelpersTest, AWriteThatFailsAnswersFalseWithItsLine) {
+  const std::string dest = path("no/such/folder/out.png");
+  EXPECT_FALSE(FileHelpers::cropAndSaveImageFile(writePicture("in.png"), {0, 0, 4, 2}, dest));
+  EXPECT_TRUE(console_.contains(path("in.png") + " to " + dest + " -- err:"));
+  EXPECT_FALSE(console_.contains(dest + "文件覆盖成功"));
+}
+
+TEST_F(FileHelpersTest, RemovingNothingIsDoneWithoutALine) {
+  EXPECT_TRUE(FileHelpers::removeFile(path("nothing")));
+  EXPECT_TRUE(console_.lines().empty());
+}
+
+TEST_F(FileHelpersTest, AFolderIsRemovedWithItsContents) {
+  testing_support::writeFile(path("tree/a/b/c.txt"), "c");
+  testing_support::writeFile(path("tree/d.txt"), "d");
+  ASSERT_TRUE(::symlink("/etc", path("tree/link").c_str()) == 0);
+  EXPECT_TRUE(FileHelpers::removeFile(path("tree")));
+  EXPECT_FALSE(platform::fs::fileExists(path("tree")));
+  EXPECT_TRUE(platform::fs::isDirectory("/etc"));  // a link is removed, not followed
+}
+
+TEST_F(FileHelpersTest, CopiesReplaceTheDestination) {
+  testing_support::writeFile(path("source.txt"), "new");
+  testing_support::writeFile(path("dest.txt"), "old");
+  ASSERT_TRUE(FileHelpers::copyFile(path("source.txt"), path("dest.txt")));
+  const auto copied = platform::fs::readFile(path("dest.txt"));
+  EXPECT_EQ(std::string(copied->begin(), copied->end()), "new");
+  EXPECT_TRUE(console_.contains(path("dest.txt") + "文件覆盖成功"));
+}
+
+TEST_F(FileHelpersTest, AFallbackToolThatFailsIsAFailure) {
+  // The copy fails in the file system and then with cp, whose exit status is 1.
+  EXPECT_FALSE(FileHelpers::copyFile(path("missing.txt"), path("dest.txt")));
+  EXPECT_TRUE(console_.contains(path("missing.txt") + " to " + path("dest.txt") + " -- err:"));
+  EXPECT_TRUE(console_.contains("cp " + path("missing.txt") + " " + path("dest.txt")));
+  EXPECT_TRUE(console_.contains("copyFileWithCmd  return 1"));
+  EXPECT_FALSE(console_.contains(path("dest.txt") + "文件覆盖成功"));
+  // The tools take a path with blanks and shell characters as one argument.
+  const std::string odd = path("a b;touch x");
+  testing_support::writeFile(odd, "odd");
+  EXPECT_TRUE(FileHelpers::copyFileWithCmd(odd, path("copy")));
+  EXPECT_TRUE(FileHelpers::removeFileWithCmd(odd));
+  EXPECT_FALSE(platform::fs::fileExists(odd));
+  EXPECT_FALSE(platform::fs::fileExists(path("x")));
+  EXPECT_TRUE(console_.contains("rm -rf " + odd + " "));
+  EXPECT_TRUE(console_.contains("removeFileWithCmd  return 0"));
+}
+
+TEST_F(FileHelpersTest, ARemovalThatTheFileSystemAndRmRefuseIsAFailure) {
+  SmallFileSystem small(path("readonly"), 1 << 20);
+  if (!small.mounted()) GTEST_SKIP() << "no right to mount a file system here";
+  testing_support::writeFile(path("readonly/file.png"), "old");
+  ASSERT_TRUE(small.makeReadOnly());
+  EXPECT_FALSE(FileHelpers::removeFile(path("readonly/file.png")));
+  EXPECT_TRUE(console_.contains(path("readonly/file.png") + " error="));
+  EXPECT_TRUE(console_.contains("removeFileWithCmd  return 1"));
+  EXPECT_FALSE(FileHelpers::cropAndSaveImageFile(writePicture("in.png"), {0, 0, 4, 2}, path("readonly/file.png")));
+  EXPECT_FALSE(console_.contains(path("readonly/file.png") + "文件删除成功"));
+}
+
+TEST_F(FileHelpersTest, ResizingKeepsTheAspectAndCentresOnTheAxisWithRoom) {
+  const auto image = picture();                                     // 4 x 2
+  const auto wide = FileHelpers::resizeImageToSize({8, 8}, image);  // scaled by 2, 8 x 4 in the middle
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->pixel(0, 1), kClear);
+  EXPECT_EQ(wide->pixel(0, 2), kRed);
+  EXPECT_EQ(wide->pixel(7, 5), kWhite);
+  EXPECT_EQ(wide->pixel(7, 6), kClear);
+  const auto tall = FileHelpers::resizeImageToSize({12, 2}, image);  // scaled by 1, 4 x 2 in the middle
+  ASSERT_TRUE(tall);
+  EXPECT_EQ(row(*tall, 0), (std::vector<std::uint32_t>{kClear, kClear, kClear, kClear, kRed, kGreen, kBlue, kWhite,
+                                                       kClear, kClear, kClear, kClear}));
+  EXPECT_EQ(FileHelpers::resizeImageToSize({8, 8}, nullptr), nullptr);
+  EXPECT_TRUE(console_.contains("could not scale image"));
+
+  ASSERT_TRUE(FileHelpers::enlargeAndSaveImageFile(writePicture("in.png"), {8, 4}, path("big.png")));
+  const auto big = platform::Image::fromFile(path("big.png"));
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->pixelWidth(), 8);
+  EXPECT_EQ(big->pixelHeight(), 4);
+  EXPECT_EQ(big->pixel(0, 3), kRed);  // drawn smooth: the corners keep their colours
+  EXPECT_EQ(big->pixel(7, 0), kWhite);
+}
+
+}  // namespace
+}  // namespace installer_tests

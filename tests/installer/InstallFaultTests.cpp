@@ -1,0 +1,298 @@
+// Faults on the install road, each over an installed plug-in: a dropped download, a wrong digest, a
+// bad signature, a cached file that fails its check, archives with an entry outside their folder or
+// a link, another password, another top folder, no executable, a full disk and an install killed
+// midway (the application itself, killed). After each the previous plug-in folder is as it was and
+// loads, no staging folder is left (but by the killed one, cleared by the next install), and the
+// next install succeeds.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "InstallerFixture.h"
+#include "TestServers.h"
+#include "ZipFixtures.h"
+#include "app/DynamicWall/ListView/PluginFolder.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Button.h"
+
+namespace installer_tests {
+namespace {
+
+using Screen = SeparateDynamicListViewController;
+
+// Over an installed Halvenor, the detail screen of Halvenor's row.
+class InstallFaultTest : public InstallerTest {
+ protected:
+  void SetUp() override {
+    launch();
+    installOld("Halvenor");
+    old_ = snapshotOf(installedBundle("Halvenor"));
+    ASSERT_GT(old_.size(), 20u);
+    screen_ = openDetail(1);
+    ASSERT_TRUE(screen_);
+  }
+
+  // Installs the file of the test's packages folder through the detail screen with a seal.
+  std::string installFile(const std::string& file, const PackageCheck::Seal& seal) {
+    screen_->downloadZipWithUrl(packageURL(file), seal);
+    return waitForOutcome();
+  }
+  std::string installFile(const std::string& file) { return installFile(file, sealOf(packages_ + "/" + file)); }
+
+  // The previous plug-in is as it was and loads; nothing is staged; then the button installs anew.
+  void expectOldIntactThenNextInstallSucceeds() {
+    EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+    std::string why;
+    EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
+    EXPECT_TRUE(stagingLeftovers().empty());
+    clearScreen();
+    screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
+    const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
+    EXPECT_EQ(installed.size(), old_.size());
+    EXPECT_EQ(installed.at("Halvenor"), old_.at("Halvenor"));
+    EXPECT_TRUE(stagingLeftovers().empty());
+  }
+
+  Snapshot old_;
+  std::shared_ptr<Screen> screen_;
+};
+
+TEST_F(InstallFaultTest, ADroppedDownloadLeavesNoFile) {
+  network_tests::FaultyServer faulty;
+  const std::string url = faulty.url("/dropped");
+  screen_->downloadZipWithUrl(url, sealOf(builtPackage("Halvenor")));
+  EXPECT_EQ(waitForOutcome(), "Download Error");
+  EXPECT_TRUE(console_->contains("Error: Error Domain=NSURLErrorDomain"));
+  EXPECT_FALSE(platform::fs::fileExists(cacheFile(url)));
+  EXPECT_EQ(platform::fs::contentsOfDirectory(root_(Screen::kPackageCacheFolder))->size(), 0u);
+  expectOldIntactThenNextInstallSucceeds();
+}
+
+TEST_F(InstallFaultTest, APackageThatFailsItsSealIsDeleted) {
+  ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), packages_ + "/copy.zip"));
+  const auto genuine = sealOf(packages_ + "/copy.zip");
+  const auto ofMurdelle = sealOf(builtPackage("Murdelle"));
+  const auto stranger = sealOf(packages_ + "/copy.zip", platform::crypto::randomBytes(32));
+  const struct {
+    const char* name;
+    PackageCheck::Seal seal;
+  } cases[] = {
+      {"WrongSha256", {ofMurdelle.sha256, genuine.signature}},
+      {"WrongSha256SignedRightly", ofMurdelle},
+      {"SignatureOfAnotherKey", stranger},
+      {"SignatureOfAnotherPackage", {genuine.sha256, ofMurdelle.signature}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearScreen();
+    EXPECT_EQ(installFile("copy.zip", c.seal), "Download Error");
+    EXPECT_TRUE(console_->contains("Package refused: "));
+    EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL("copy.zip"))));
+    EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+  }
+  EXPECT_EQ(packageDownloads(), std::size(cases));
+  expectOldIntactThenNextInstallSucceeds();
+}
+
+TEST_F(InstallFaultTest, ACachedFileThatFailsItsCheckIsDeletedAndTheNextTryDownloads) {
+  const std::string cached = cacheFile(packageURL("Halvenor.zip"));
+  testing_support::writeFile(cached, "not the package");
+  screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  EXPECT_EQ(waitForOutcome(), "Download Error");
+  EXPECT_FALSE(platform::fs::fileExists(cached));
+  EXPECT_EQ(packageDownloads(), 0u);
+  expectOldIntactThenNextInstallSucceeds();
+  EXPECT_EQ(packageDownloads(), 1u);
+}
+
+struct BadArchive {
+  const char* name;
+  // Makes the archive at the path.
+  void (*make)(const std::string& path, const std::string& folder);
+};
+
+std::vector<EZZipTools::ZipEntry> withEntry(std::vector<EZZipTools::ZipEntry> entries, const std::string& folder,
+                                            const std::string& name) {
+  testing_support::writeFile(folder + "/evil.txt", "evil");
+  entries.insert(entries.begin() + 1, {folder + "/evil.txt", name});
+  return entries;
+}
+
+const BadArchive badArchives[] = {
+    {"ParentEntry",
+     [](const std::string& path, const std::string& folder) {
+       pack(path, withEntry(bundleEntries("Halvenor"), folder, "../evil.txt"));
+     }},
+    {"ParentEntryInsideTheBundle",
+     [](const std::string& path, const std::string& folder) {
+       pack(path, withEntry(bundleEntries("Halvenor"), folder, "Halvenor.bundle/../../ProceduralWallpaper/evil.txt"));
+     }},
+    {"AbsoluteEntry",
+     [](const std::string& path, const std::string& folder) {
+       pack(path, withEntry(bundleEntries("Halvenor"), folder, folder + "/absolute-evil.txt"));
+     }},
+    {"SymbolicLink",
+     [](const std::string& path, const std::string&) {
+       ASSERT_TRUE(zipfixtures::writeRawArchive(path, {{"Halvenor.bundle/Info.plist", "<plist/>"},
+                                                       {"Halvenor.bundle/Halvenor", "code"},
+                                                       {"Halvenor.bundle/up", "../../..", true}}));
+     }},
+    {"AnotherPassword",
+     [](const std::string& path, const std::string&) { pack(path, bundleEntries("Halvenor"), "an0therPasswd"); }},
+    {"AnotherTopFolder", [](const std::string& path, const std::string&) { pack(path, bundleEntries("Murdelle")); }},
+    {"SomethingBesideTheBundle",
+     [](const std::string& path, const std::string& folder) {
+       pack(path, withEntry(bundleEntries("Halvenor"), folder, "README.txt"));
+     }},
+    {"NoExecutable",
+     [](const std::string& path, const std::string&) {
+       auto entries = bundleEntries("Halvenor");
+       std::erase_if(entries, [](const auto& entry) { return entry.name == "Halvenor.bundle/Halvenor"; });
+       pack(path, entries);
+     }},
+    {"NoArchive", [](const std::string& path, const std::string&) { testing_support::writeFile(path, "PK junk"); }},
+};
+
+class BadArchiveTest : public InstallFaultTest, public ::testing::WithParamInterface<BadArchive> {};
+
+TEST_P(BadArchiveTest, IsAnUnzipErrorThatLeavesNothingAndDeletesTheCacheFile) {
+  const std::string file = std::string(GetParam().name) + ".zip";
+  GetParam().make(packages_ + "/" + file, folder_);
+  EXPECT_EQ(installFile(file), "Unzip Error");
+  EXPECT_TRUE(console_->contains("Unzip failed: "));
+  EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL(file))));
+  for (const std::string& evil : {root_("/System/Library/evil.txt"), proceduralFolder() + "/evil.txt",
+                                  folder_ + "/absolute-evil.txt", proceduralFolder() + "/README.txt"})
+    EXPECT_FALSE(platform::fs::fileExists(evil)) << evil;
+  EXPECT_EQ(*platform::fs::contentsOfDirectory(proceduralFolder()), std::vector<std::string>{"Halvenor.bundle"});
+  expectOldIntactThenNextInstallSucceeds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, BadArchiveTest, ::testing::ValuesIn(badArchives),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
+  ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), packages_ + "/again.zip"));
+  // A small file system of its own for the system folder where the machine allows one: the old
+  // plug-in, then a filler that leaves less room than the new one needs.
+  platform::fs::removeItem(installedBundle("Halvenor"));
+  // The package is in the cache already (which lies outside the small file system).
+  const std::string cached = cacheFile(packageURL("again.zip"));
+  ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), cached));
+  const std::size_t bundleBytes = 4 << 20;
+  SmallFileSystem small(root_("/System/Library"), 3 * bundleBytes);
+  struct rlimit previousLimit {};
+  const bool limited = !small.mounted();
+  if (small.mounted()) {
+    installOld("Halvenor");
+    ASSERT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+    testing_support::writeFile(root_("/System/Library/filler"), std::string(2 * bundleBytes - (1 << 20), 'f'));
+  } else {
+    // Else a limit on the size of the files this process writes: the library cannot be written.
+    installOld("Halvenor");
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+    struct rlimit limit = previousLimit;
+    limit.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  const std::string outcome = installFile("again.zip");
+  if (limited) ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  EXPECT_EQ(outcome, "Unzip Error");
+  EXPECT_FALSE(platform::fs::fileExists(cached));
+  if (small.mounted()) platform::fs::removeItem(root_("/System/Library/filler"));  // room made
+  expectOldIntactThenNextInstallSucceeds();
+}
+
+// The application itself, started as the device starts it (its bundle in a device root prepared by
+// the runner, through its launcher), killed while it unpacks a large package, then started again.
+class KilledAppTest : public InstallerTest {
+ protected:
+  // Starts the application with a script that opens the fireworks row and taps install.
+  pid_t startApp(const std::string& name, const std::string& extra) {
+    const std::string script = folder_ + "/" + name + ".txt";
+    testing_support::writeFile(script, "wait 0.5\ntap 160 340\nwait 0.8\ntap 295 42\n" + extra);
+    const std::string vorpex = root_("/Applications/Tapestra.app/Vorpex");
+    std::vector<char*> argv{const_cast<char*>(vorpex.c_str()), const_cast<char*>("--script"),
+                            const_cast<char*>(script.c_str()), nullptr};
+    std::vector<char*> envp{nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, vorpex.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    return pid;
+  }
+  std::string stagedPadding() const {
+    for (const std::string& name : stagingLeftovers()) {
+      const std::string path = root_("/System/Library/" + name + "/Halvenor.bundle/padding.data");
+      if (platform::fs::fileExists(path)) return path;
+    }
+    return {};
+  }
+};
+
+TEST_F(KilledAppTest, KilledInTheMiddleOfAnExtractionItLeavesTheOldPlugInAndTheNextRunInstalls) {
+  ASSERT_EQ(testing_support::runProgram({RUN_DEVICE, "prepare", "--root", root_.path()}), 0);
+  const std::string settingsPath = root_("/Applications/Tapestra.app/Settings.plist");
+  auto settings = platform::Value::fromPlistFile(settingsPath);
+  ASSERT_TRUE(settings && settings->dictionary());
+  settings->dictionary()->set("CatalogueURL", service_->baseURL());
+  ASSERT_TRUE(settings->writeToFile(settingsPath));
+  installOld("Halvenor");
+  const Snapshot old = snapshotOf(installedBundle("Halvenor"));
+
+  // The catalogue's Halvenor: the plug-in with a large first file, so that unpacking takes a moment.
+  const std::string padding = folder_ + "/padding.data";
+  const auto random = platform::crypto::randomBytes(12 << 20);
+  ASSERT_TRUE(platform::fs::writeFile(padding, random, false));
+  auto entries = bundleEntries("Halvenor");
+  entries.insert(entries.begin(), {padding, "Halvenor.bundle/padding.data"});
+  platform::fs::removeItem(packages_ + "/Halvenor.zip");
+  pack(packages_ + "/Halvenor.zip", entries);
+
+  const pid_t app = startApp("install", "wait 60\n");
+  bool killed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!killed && std::chrono::steady_clock::now() < deadline) {
+    if (!stagedPadding().empty()) {
+      killed = ::kill(app, SIGKILL) == 0;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  int status = 0;
+  ::waitpid(app, &status, 0);
+  ASSERT_TRUE(killed) << "the application never began to unpack";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the application ended on its own";
+  const auto partial = platform::fs::fileSize(stagedPadding());
+  EXPECT_LT(partial.value_or(0), random.size());  // killed in the middle of the extraction
+  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old);
+  std::string why;
+  EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
+
+  // The next run takes the package from the cache, clears the staging folder and installs.
+  const pid_t again = startApp("again", "wait 2\ndump " + folder_ + "/again.json\n");
+  ASSERT_EQ(::waitpid(again, &status, 0), again);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto text = platform::fs::readFile(folder_ + "/again.json");
+  const auto dump = text ? platform::fromJson(std::string(text->begin(), text->end())) : std::nullopt;
+  EXPECT_EQ(dump ? (*dump)["alert"]["title"] : platform::Value(), platform::Value("Successfully Applyed"));
+  EXPECT_TRUE(stagingLeftovers().empty());
+  EXPECT_EQ(packageDownloads(), 1u);
+  const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
+  EXPECT_EQ(installed.size(), old.size() + 1);
+  EXPECT_EQ(installed.at("Halvenor"), old.at("Halvenor"));
+  EXPECT_EQ(installed.at("padding.data").substr(7), platform::crypto::hexEncode(platform::crypto::sha256(random)));
+}
+
+}  // namespace
+}  // namespace installer_tests

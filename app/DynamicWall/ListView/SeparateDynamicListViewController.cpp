@@ -1,6 +1,7 @@
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
 
 #include "app/Common/ScreenMetrics.h"
+#include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/WallCell/ListViewCell.h"
 #include "app/instru/InstructionPrompt.h"
 #include "platform/ui/ImageView.h"
@@ -72,8 +73,9 @@ void SeparateDynamicListViewController::backAction() {
 }
 
 void SeparateDynamicListViewController::showDemoWall() {
-  // The live demo screen (ShowWallViewController, given wallpaperName) is not in the application
-  // yet: nothing is pushed.
+  auto demo = std::make_shared<ShowWallViewController>();
+  demo->addWallpaperBackground(wallpaperName_);
+  if (auto* navigation = navigationController()) navigation->pushViewController(std::move(demo), true);
 }
 
 void SeparateDynamicListViewController::showInstructionPrompt() { InstructionPrompt::showInstructionPrompt(*this); }

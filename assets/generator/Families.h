@@ -21,12 +21,14 @@ void addClockPictures(Registry& registry);          // Tovarine.bundle and the c
 void addOstrelidPictures(Registry& registry);       // Ostrelid.bundle's thumbnails; camera/: what the cameras see
 void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
 void addHomeScreenPictures(Registry& registry);     // the demo screen's mock home screen pages and dock
+void addStockWallpaperPictures(Registry& registry);  // ProceduralWallpapers/: the device's stock bokeh wallpaper
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
     addClockPictures,    addOstrelidPictures,      addChimeSound,            addHomeScreenPictures,
+    addStockWallpaperPictures,
 };
 
 }  // namespace assets

@@ -29,14 +29,15 @@ run: deps build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The emitter and capture benchmarks and the home screen's (every wallpaper bundle built, through
-# the host's own path); figures on standard output.
+# The emitter and capture benchmarks, the home screen's (every wallpaper bundle built, through the
+# host's own path) and the demo screen's; figures on standard output.
 .PHONY: bench
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench home_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench home_bench demo_bench
 	$(BUILD_DIR)/bench/emitter/EmitterBench.bundle/emitter_bench
 	$(BUILD_DIR)/bench/capture/capture_bench
 	$(BUILD_DIR)/bench/home/home_bench
+	$(BUILD_DIR)/bench/demo/demo_bench
 
 # Fuzzing (fuzz/): builds the harnesses with clang and the sanitizers in build-fuzz/ and runs each
 # for FUZZ_SECONDS (60 by default), FUZZ_JOBS at once (the cores, at most 4); FUZZ="image guide"

@@ -1,5 +1,6 @@
 // Pictures from outside (a package's thumbnails and pictures, the camera's picture files), PNG,
-// JPEG or GIF: decoded as the image loaders do (a still picture, and a GIF with all its frames),
+// JPEG or GIF: decoded as the image loaders do (a still picture, a whole file as the file helpers
+// take it, and a GIF with all its frames),
 // then drawn as the screens draw pictures (scaled into a small frame, and turned grey as the code
 // reader does).
 
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   if (const auto still = platform::Image::fromData(bytes, 2)) use(*still);
+  if (const auto whole = platform::Image::fromCompleteData(bytes)) use(*whole);
   if (const auto animated = platform::Image::animatedFromGifData(bytes, 2)) {
     use(*animated);
     for (const auto& frame : animated->frames()) use(*frame);

@@ -1,5 +1,7 @@
 #include "app/WallList/ClassicImageTables.h"
 
+#include <algorithm>
+
 #include "engine/UIDevice/Hardware.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Device.h"
@@ -46,18 +48,42 @@ constexpr Row Rows[RowCount] = {{13, "96.png"}, {14, "95.png"}, {3, "14.png"},  
 
 }  // namespace
 
-StockImages stockImagesForCurrentDevice() {
-  const std::string model = ui::Device::current().hardwareModel();
+StockImages stockImagesForModel(std::string_view model) {
   if (model == "iPod5,1") return {SixBackgrounds, SixThumbnails4Inch};
   if (model == "iPhone4,1") return {SevenBackgrounds, SevenThumbnails35Inch};
-  if (Hardware::isiPhone5_5S_5C()) return {SevenBackgrounds, SevenThumbnails4Inch};
-  if (Hardware::isiPad2_Mini1()) return {SevenBackgrounds, SevenThumbnailsIPad};
-  if (Hardware::isiPadRetina()) return {SevenBackgrounds, SevenThumbnailsRetinaIPad};
-  if (Hardware::isiPhone()) return {SevenBackgrounds, SevenThumbnails4Inch};
-  if (Hardware::isiPod()) return {SixBackgrounds, SixThumbnails4Inch};
-  if (Hardware::isiPad()) return {SevenBackgrounds, SevenThumbnailsRetinaIPad};
+  if (Hardware::isiPhone5_5S_5C(model)) return {SevenBackgrounds, SevenThumbnails4Inch};
+  if (Hardware::isiPad2_Mini1(model)) return {SevenBackgrounds, SevenThumbnailsIPad};
+  if (Hardware::isiPadRetina(model)) return {SevenBackgrounds, SevenThumbnailsRetinaIPad};
+  if (Hardware::isiPhone(model)) return {SevenBackgrounds, SevenThumbnails4Inch};
+  if (Hardware::isiPod(model)) return {SixBackgrounds, SixThumbnails4Inch};
+  if (Hardware::isiPad(model)) return {SevenBackgrounds, SevenThumbnailsRetinaIPad};
   return {SevenBackgrounds, SevenThumbnails4Inch};
 }
+
+StockImages stockImagesForCurrentDevice() { return stockImagesForModel(ui::Device::current().hardwareModel()); }
+
+StockImages everyStockImage() {
+  StockImages every;
+  const auto addNew = [](std::vector<std::string>& into, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (std::find(into.begin(), into.end(), name) == into.end()) into.push_back(name);
+    }
+  };
+  for (const auto* backgrounds : {&SevenBackgrounds, &SixBackgrounds}) addNew(every.backgrounds, *backgrounds);
+  for (const auto* thumbnails : {&SixThumbnails4Inch, &SevenThumbnails35Inch, &SevenThumbnails4Inch,
+                                 &SevenThumbnailsIPad, &SevenThumbnailsRetinaIPad}) {
+    addNew(every.thumbnails, *thumbnails);
+  }
+  return every;
+}
+
+platform::Rect thumbnailRect() { return {0, 0, 180, 320}; }
+
+platform::Rect backgroundRectForModel(std::string_view model) {
+  return {0, 0, 640, Hardware::isiPhone4S(model) ? 960.0 : 1136.0};
+}
+
+platform::Rect backgroundRect() { return backgroundRectForModel(ui::Device::current().hardwareModel()); }
 
 ReplacementSet replacementSetForRow(std::size_t row) {
   ReplacementSet set;

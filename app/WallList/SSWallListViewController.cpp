@@ -1,10 +1,12 @@
 #include "app/WallList/SSWallListViewController.h"
 
 #include "app/Common/ScreenMetrics.h"
+#include "app/DynamicWall/ListView/ListViewController.h"
 #include "app/WallList/ClassicImageTables.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Analytics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
 std::shared_ptr<SSWallListViewController> SSWallListViewController::create() {
@@ -53,7 +55,16 @@ std::shared_ptr<ui::TableViewCell> SSWallListViewController::tableViewCellForRow
 }
 
 void SSWallListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+  auto apply = std::make_shared<ListViewController>();
+  apply->setHidesBottomBarWhenPushed(true);
   ui::Analytics::logEvent(platform::format("%d", static_cast<int>(indexPath.row)));
-  // The Classic apply screen, opened here with ClassicImageTables::stockImagesForCurrentDevice()
-  // and the row's replacement set, comes with the Classic apply issue.
+  ClassicImageTables::StockImages stock = ClassicImageTables::stockImagesForCurrentDevice();
+  apply->setSourceBackgroundArray(std::move(stock.backgrounds));
+  apply->setSourceThumbArray(std::move(stock.thumbnails));
+  ClassicImageTables::ReplacementSet set = ClassicImageTables::replacementSetForRow(indexPath.row);
+  apply->setTargetThumbArray(std::move(set.thumbnails));
+  apply->setTargetBakehArray({std::move(set.particleImage)});
+  apply->setTargetBackgroundArray(std::move(set.backgrounds));
+  if (auto* navigation = navigationController()) navigation->pushViewController(apply, true);
+  hideTabBar();
 }

@@ -2,7 +2,8 @@
 // emitter's colours, and the seven front images "firesing_froreground_<n>.data": a dark wall with
 // a neon sign whose tube frames a clear window, through which the flame burning 100 points above
 // the bottom edge shows. All scrambled PNG; the fire 24 by 40 pixels, the smoke 64 by 64, the front
-// images 640 by 1136.
+// images 640 by 1136. The application's fire-sign preview carries the same particles and, as
+// "firesign_front.data", the first sign without its word (the lock screen's clock stands there).
 
 #include <algorithm>
 #include <cmath>
@@ -263,29 +264,43 @@ void signPicture(GraphicsContext& context, Size size, const Sign& sign, Random& 
   const Contour window = windowOf(sign.shape);
   clearInside(context, window);  // the clear middle
   tube(context, window, sign.neon, 3.2);
-  neonWord(context, sign.word, Rect(20, 54, size.width - 40, 70), sign.neon);
+  if (*sign.word) neonWord(context, sign.word, Rect(20, 54, size.width - 40, 70), sign.neon);
   for (const double x : {26.0, size.width - 26}) {  // the sign's mounting bolts
     fillCircle(context, {x, 30}, 3, Color(0.35, 0.35, 0.38));
     fillCircle(context, {x, size.height - 18}, 3, Color(0.35, 0.35, 0.38));
   }
 }
 
+void addParticles(Registry& registry) {
+  registry.scrambledFile("Fire.data", kFireWidth, kFireHeight, "png", fireParticle);
+  registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
+}
+
+// The preview's sign: the first one without its word, whose place the lock screen's clock takes.
+const Sign kPreviewSign{"", kSigns[0].neon, kSigns[0].shape, kSigns[0].wall};
+
+// A front image; `seedName` chooses its bricks.
+void addSign(Registry& registry, const Sign& sign, const std::string& seedName, const std::string& fileName) {
+  registry.scrambledFile(fileName, kPictureWidth, kPictureHeight, "png",
+                         designedAtWidth(kDesignWidth, [&sign, seedName](GraphicsContext& context, Size size) {
+                           Random random(seedOf(seedName));
+                           signPicture(context, size, sign, random);
+                         }));
+}
+
 }  // namespace
 
 void addBrenquilPictures(Registry& registry) {
   registry.setFolder("Brenquil");
-  registry.scrambledFile("Fire.data", kFireWidth, kFireHeight, "png", fireParticle);
-  registry.scrambledFile("Smoke.data", kSmokePixels, kSmokePixels, "png", smokeParticle);
+  addParticles(registry);
   for (int n = 1; n <= static_cast<int>(std::size(kSigns)); ++n) {
-    const Sign& sign = kSigns[n - 1];
     const std::string name = "firesing_froreground_" + std::to_string(n);
-    registry.scrambledFile(name + ".data", kPictureWidth, kPictureHeight, "png",
-                           designedAtWidth(kDesignWidth, [&sign, name](GraphicsContext& context, Size size) {
-                             Random random(seedOf(name));
-                             signPicture(context, size, sign, random);
-                           }));
+    addSign(registry, kSigns[n - 1], name, name + ".data");
   }
+  // The application's fire-sign preview: the particles and the first sign without its word.
   registry.setFolder("app");
+  addParticles(registry);
+  addSign(registry, kPreviewSign, "firesing_froreground_1", "firesign_front.data");
 }
 
 }  // namespace assets

@@ -20,12 +20,15 @@ void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, sm
 void addClockPictures(Registry& registry);          // Tovarine.bundle and the clock preview: hands, cap, dials
 void addOstrelidPictures(Registry& registry);       // Ostrelid.bundle's thumbnails; camera/: what the cameras see
 void addChimeSound(Registry& registry);             // sounds/: the chime every wallpaper bundle carries
+void addHomeScreenPictures(Registry& registry);     // the demo screen's mock home screen pages and dock
+void addStockWallpaperPictures(Registry& registry);  // ProceduralWallpapers/: the device's stock bokeh wallpaper
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
     addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
-    addClockPictures,    addOstrelidPictures,      addChimeSound,
+    addClockPictures,    addOstrelidPictures,      addChimeSound,            addHomeScreenPictures,
+    addStockWallpaperPictures,
 };
 
 }  // namespace assets

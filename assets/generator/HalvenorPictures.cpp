@@ -1,7 +1,8 @@
 // The pictures of the Halvenor bundle (the first fireworks theme): the spark and five image sets of
 // a city at night. Set n is "firework_cb_<n>_2.data", an opaque sky (JPEG), behind the sparks and
 // "firework_cb_<n>_1.data", the city's silhouette on a clear ground (PNG), in front of them. Both
-// are 640 by 1136 pixels (the 320 by 568 point screen at scale 2), scrambled.
+// are 640 by 1136 pixels (the 320 by 568 point screen at scale 2), scrambled. The application's
+// preview of this theme shows set 5 (its sky named "firework_cb_5_2.jpg") and carries the spark.
 
 #include <cmath>
 #include <functional>
@@ -155,6 +156,11 @@ const night::ImageSet kSets[] = {
 
 }  // namespace
 
-void addHalvenorPictures(Registry& registry) { night::addTheme(registry, "Halvenor", "firework_cb", kSets); }
+void addHalvenorPictures(Registry& registry) {
+  night::addTheme(registry, "Halvenor", "firework_cb", kSets);
+  // The application's fireworks preview: the spark and set 5 of this theme.
+  night::addPreviewSet(registry, "firework_cb", kSets, 5);
+  night::addSpark(registry);
+}
 
 }  // namespace assets

@@ -1,7 +1,8 @@
 // The pictures of the Murdelle bundle (the second fireworks theme): the spark and five image sets of
 // lakes, coasts and hills at night. Set n is "firework_cti_<n>_2.data", an opaque sky (JPEG),
 // behind the sparks and "firework_cti_<n>_1.data", the landscape's silhouette on a clear ground
-// (PNG), in front of them. Both are 640 by 1136 pixels, scrambled.
+// (PNG), in front of them. Both are 640 by 1136 pixels, scrambled. The application's preview of this
+// theme shows set 2, its sky named "firework_cti_2_2.jpg".
 
 #include <cmath>
 #include <functional>
@@ -157,6 +158,10 @@ const night::ImageSet kSets[] = {
 
 }  // namespace
 
-void addMurdellePictures(Registry& registry) { night::addTheme(registry, "Murdelle", "firework_cti", kSets); }
+void addMurdellePictures(Registry& registry) {
+  night::addTheme(registry, "Murdelle", "firework_cti", kSets);
+  // The application's fireworks preview of this theme shows set 2.
+  night::addPreviewSet(registry, "firework_cti", kSets, 2);
+}
 
 }  // namespace assets

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "assets/generator/SceneSupport.h"
 
@@ -121,26 +122,49 @@ void water(GraphicsContext& context, Size size, double level, Color deep, const 
   context.fillRect(Rect(0, level, size.width, 0.7), Color(1, 1, 1, 0.12));
 }
 
-void addTheme(Registry& registry, const std::string& folder, const std::string& prefix, std::span<const ImageSet> sets) {
-  registry.setFolder(folder);
+namespace {
+
+// Set n of a theme: the silhouette as "<stem>_1.data" (scrambled PNG) and the sky as the file
+// `skyFileName` (scrambled JPEG).
+void addSet(Registry& registry, const std::string& stem, const std::string& skyFileName, const ImageSet& set) {
+  const std::uint64_t seed = seedOf(stem);
+  registry.scrambledFile(stem + "_1.data", kPictureWidth, kPictureHeight, "png",
+                         designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
+                           Random random(seed);
+                           set.front(context, size, random);
+                         }));
+  const Draw drawSky = designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
+    Random random(seed + 1);
+    sky(context, size, set.sky, set.horizon, random);
+  });
+  if (skyFileName.ends_with(".jpg")) {
+    registry.plainFile(skyFileName, kPictureWidth, kPictureHeight, drawSky, true);
+  } else {
+    registry.scrambledFile(skyFileName, kPictureWidth, kPictureHeight, "jpg", drawSky);
+  }
+}
+
+}  // namespace
+
+void addSpark(Registry& registry) {
   registry.scrambledFile("spark.data", kSparkPixels, kSparkPixels, "png",
                          [](GraphicsContext& context, Size size) { spark(context, size); });
+}
+
+void addTheme(Registry& registry, const std::string& folder, const std::string& prefix, std::span<const ImageSet> sets) {
+  registry.setFolder(folder);
+  addSpark(registry);
   for (std::size_t n = 1; n <= sets.size(); ++n) {
-    const ImageSet& set = sets[n - 1];
     const std::string stem = prefix + "_" + std::to_string(n);
-    const std::uint64_t seed = seedOf(stem);
-    registry.scrambledFile(stem + "_1.data", kPictureWidth, kPictureHeight, "png",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed);
-                             set.front(context, size, random);
-                           }));
-    registry.scrambledFile(stem + "_2.data", kPictureWidth, kPictureHeight, "jpg",
-                           designedAtWidth(kDesignWidth, [&set, seed](GraphicsContext& context, Size size) {
-                             Random random(seed + 1);
-                             sky(context, size, set.sky, set.horizon, random);
-                           }));
+    addSet(registry, stem, stem + "_2.data", sets[n - 1]);
   }
   registry.setFolder("app");
+}
+
+void addPreviewSet(Registry& registry, const std::string& prefix, std::span<const ImageSet> sets, int n) {
+  const std::string stem = prefix + "_" + std::to_string(n);
+  registry.setFolder("app");
+  addSet(registry, stem, stem + "_2.jpg", sets[static_cast<std::size_t>(n - 1)]);
 }
 
 }  // namespace assets::night

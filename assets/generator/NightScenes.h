@@ -65,8 +65,15 @@ struct ImageSet {
   std::function<void(GraphicsContext&, Size, Random&)> front;
 };
 
+// The spark, "spark.data" (scrambled PNG), in the current folder.
+void addSpark(Registry& registry);
+
 // A fireworks theme's pictures in a bundle's folder, all scrambled: "spark.data" and, for set n
 // from 1, "<prefix>_<n>_1.data" (the silhouette, PNG) and "<prefix>_<n>_2.data" (the sky, JPEG).
 void addTheme(Registry& registry, const std::string& folder, const std::string& prefix, std::span<const ImageSet> sets);
+
+// Set n of a theme as the application's fireworks preview shows it, in "app": the same two
+// pictures, the sky named "<prefix>_<n>_2.jpg" (scrambled all the same).
+void addPreviewSet(Registry& registry, const std::string& prefix, std::span<const ImageSet> sets, int n);
 
 }  // namespace assets::night

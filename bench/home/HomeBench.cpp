@@ -10,24 +10,20 @@
 //
 // The bundles are looked for in the folders given, else in the build tree's bundle folders.
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OneCore.h"
+#include "ScreenFrames.h"
 #include "device/home/HomeScreenController.h"
 #include "device/home/WallpaperBundle.h"
-#include "platform/animation/EmitterLayer.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/DeviceProfile.h"
@@ -41,12 +37,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 4.0;          // seconds of show before the timed frames
 constexpr double kFireWarmUp = 8.0;      // the fire reaches its full height
-constexpr double kTargetMilliseconds = 16.7;
 
 enum class Scene { AsItIs, ShakeBurst, FireAmountFour };
 
@@ -65,45 +58,8 @@ const char* describe(Scene scene) {
   return "";
 }
 
-struct Figures {
-  double median = 0, worst = 0;
-  double particles = 0;  // median of the live particles
-  double birthRate = 0;  // the emitters' largest birth rate (factor) during the frames
-};
-
-double medianOf(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-  return values[values.size() / 2];
-}
-
-// The emitter layers in a layer tree.
-void collectEmitters(const ui::Layer& layer, std::vector<ui::EmitterLayer*>& out) {
-  for (const auto& sublayer : layer.sublayers()) {
-    if (auto* emitter = dynamic_cast<ui::EmitterLayer*>(sublayer.get())) out.push_back(emitter);
-    collectEmitters(*sublayer, out);
-  }
-}
-
-// Times `frames` frames of what the screen shows now: the clock's step, layout and drawing.
-std::vector<double> timeFrames(ui::Window& window, int frames, const std::string& pngPath,
-                               const std::function<void()>& afterFrame = {}) {
-  platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
-  std::vector<double> times;
-  for (int f = 0; f < frames; ++f) {
-    const auto start = Clock::now();
-    clock.advance(kFrame);
-    window.layoutIfNeeded();
-    const auto image = ui::renderScreen();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (afterFrame) afterFrame();
-    if (f == frames - 1 && !pngPath.empty() && image) image->writePng(pngPath);
-  }
-  return times;
-}
-
-Figures run(home::HomeScreenController& home, ui::Window& window, const home::InstalledWallpaper& wallpaper,
-            int frames, const std::string& pngPath) {
+bench::FrameFigures run(home::HomeScreenController& home, ui::Window& window, const home::InstalledWallpaper& wallpaper,
+                        int frames, const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
   home.choose(home::WallpaperChoice{wallpaper.identifier, 1});
   ui::ScriptDriver driver;
@@ -112,28 +68,8 @@ Figures run(home::HomeScreenController& home, ui::Window& window, const home::In
   clock.advance(scene == Scene::FireAmountFour ? kFireWarmUp : kWarmUp);
   window.layoutIfNeeded();
   ui::renderScreen();
-  if (scene == Scene::ShakeBurst) {
-    driver.run("shake");
-    // The accelerometer's sample reaches the wallpaper through its operation queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    clock.runPending();
-  }
-  std::vector<ui::EmitterLayer*> emitters;
-  collectEmitters(window.layer(), emitters);
-
-  std::vector<double> particles;
-  Figures figures;
-  const std::vector<double> times = timeFrames(window, frames, pngPath, [&] {
-    std::size_t live = 0;
-    for (ui::EmitterLayer* emitter : emitters) {
-      live += emitter->particleCount();
-      figures.birthRate = std::max(figures.birthRate, static_cast<double>(emitter->birthRate()));
-    }
-    particles.push_back(static_cast<double>(live));
-  });
-  figures.median = medianOf(times);
-  figures.worst = *std::max_element(times.begin(), times.end());
-  figures.particles = medianOf(particles);
+  if (scene == Scene::ShakeBurst) driver.run("shake");  // handled before the command returns
+  const bench::FrameFigures figures = bench::timeScreenFrames(window, frames, pngPath);
   home.choose(std::nullopt);
   clock.advance(1);  // the burst's timers run out
   return figures;
@@ -193,30 +129,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  cpu_set_t all;
-  ::sched_getaffinity(0, sizeof all, &all);
   {
     const bench::OneCore pinned;
-    const double stock = medianOf(timeFrames(*window, frames, ""));
+    const double stock = bench::timeScreenFrames(*window, frames, "").median;
     std::printf("the home screen without a wallpaper (stock background and strip), one core: median %.3f ms\n", stock);
   }
   for (const home::InstalledWallpaper& wallpaper : home->installed()) {
     std::printf("\n%s (%s, preset 1): %d frames of 640 x 1136 through the home screen\n", wallpaper.identifier.c_str(),
                 describe(sceneOf(wallpaper.identifier)), frames);
-    // One core: every thread pinned, and the emitters draw on one thread.
-    std::optional<bench::OneCore> oneCore(std::in_place);
-    ui::EmitterLayer::setDrawingThreadLimit(1);
-    const Figures pinned = run(*home, *window, wallpaper, frames, "");
-    ui::EmitterLayer::setDrawingThreadLimit(0);
-    oneCore.reset();
     const std::string png = pngFolder.empty() ? "" : pngFolder + "/home-" + wallpaper.identifier + ".png";
-    const Figures spread = run(*home, *window, wallpaper, frames, png);
-    std::printf("  one core (pinned)   median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
-                pinned.median, pinned.worst, pinned.particles, pinned.birthRate);
-    std::printf("  all %2d cores        median %7.3f ms   worst %7.3f ms   live particles %.0f   birth rate %.1f\n",
-                CPU_COUNT(&all), spread.median, spread.worst, spread.particles, spread.birthRate);
-    const bool met = pinned.median <= kTargetMilliseconds && spread.median <= kTargetMilliseconds;
-    std::printf("  target %.1f ms median on one core and on all: %s\n", kTargetMilliseconds, met ? "met" : "MISSED");
+    bench::reportOnOneCoreAndAll([&](const std::string& path) { return run(*home, *window, wallpaper, frames, path); }, png);
   }
   window->setHidden(true);
   home.reset();

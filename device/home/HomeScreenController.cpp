@@ -17,6 +17,7 @@ void HomeScreenController::loadView() {
   auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
   root->setBackgroundColor(ui::Color::black());
   stock_ = std::make_shared<StockBackgroundView>(root->bounds());
+  stock_->setAnimating(true);
   root->addSubview(stock_);
   setView(std::move(root));
 }
@@ -28,11 +29,13 @@ void HomeScreenController::start() {
     platform::log("Safe mode: " + *crashed + ".bundle took the home screen down; it is skipped until it is installed anew");
   }
   installed_ = loadInstalledWallpapers(preferences_);
+  stockWallpapers_ = loadStockWallpapers();
   std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
   if (strip_) strip_->removeFromSuperview();
-  strip_ = std::make_shared<WallpaperStrip>(root->bounds(), installed_, [weak](const std::optional<WallpaperChoice>& choice) {
-    if (auto self = weak.lock()) self->choose(choice);
-  });
+  strip_ = std::make_shared<WallpaperStrip>(root->bounds(), stockWallpapers_.wallpapers, installed_,
+                                            [weak](const std::optional<WallpaperChoice>& choice) {
+                                              if (auto self = weak.lock()) self->choose(choice);
+                                            });
   root->addSubview(strip_);
   const auto choice = preferences_.choice();
   if (!choice) platform::log("No wallpaper chosen; showing the stock background");
@@ -46,8 +49,17 @@ void HomeScreenController::choose(const std::optional<WallpaperChoice>& choice) 
 
 void HomeScreenController::present(const std::optional<WallpaperChoice>& choice) {
   stop();
+  if (!choice || choice->identifier == kStockWallpaperIdentifier) {
+    const auto shown = showStock(choice ? choice->preset : 1);
+    if (shown) {
+      platform::log("Showing stock wallpaper " + std::to_string(shown->preset) + " (" +
+                    stockWallpapers_.wallpapers[static_cast<std::size_t>(shown->preset) - 1].backgroundPath + ")");
+    }
+    if (strip_) strip_->setChosen(shown);
+    return;
+  }
+  showStock(1);  // under the wallpaper, and in its place should it fail
   if (strip_) strip_->setChosen(choice);
-  if (!choice) return;
   const InstalledWallpaper* installed = find(choice->identifier);
   if (installed == nullptr) {
     platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
@@ -59,6 +71,24 @@ void HomeScreenController::present(const std::optional<WallpaperChoice>& choice)
     preset = 1;
   }
   show(*installed, preset);
+}
+
+std::optional<WallpaperChoice> HomeScreenController::showStock(int preset) {
+  const auto& wallpapers = stockWallpapers_.wallpapers;
+  if (wallpapers.empty()) {
+    stock_->setWallpaper(nullptr, nullptr);
+    return std::nullopt;
+  }
+  if (preset < 1 || static_cast<std::size_t>(preset) > wallpapers.size()) {
+    platform::log(std::string("Wallpaper \"") + kStockWallpaperIdentifier + "\" has no preset " + std::to_string(preset) +
+                  "; showing preset 1");
+    preset = 1;
+  }
+  const StockWallpaper& wallpaper = wallpapers[static_cast<std::size_t>(preset) - 1];
+  auto background = platform::Image::fromFile(wallpaper.backgroundPath);
+  if (!background) platform::log("Cannot read the stock background " + wallpaper.backgroundPath + "; showing the plain one");
+  stock_->setWallpaper(std::move(background), stockWallpapers_.particle);
+  return WallpaperChoice{kStockWallpaperIdentifier, preset};
 }
 
 const InstalledWallpaper* HomeScreenController::find(const std::string& identifier) const {
@@ -89,6 +119,7 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
   }
   view()->insertSubviewAbove(wallpaperView, stock_.get());
   stock_->setHidden(true);  // covered by the wallpaper: not drawn with every frame
+  stock_->setAnimating(false);
   wallpaper_ = std::move(wallpaper);
   wallpaperView_ = std::move(wallpaperView);
   shown_ = &installed;
@@ -122,6 +153,7 @@ void HomeScreenController::stop() {
   runPluginCode(who, [&] { wallpaper_->setAnimating(false); });
   if (wallpaperView_) wallpaperView_->removeFromSuperview();
   stock_->setHidden(false);
+  stock_->setAnimating(true);
   wallpaperView_.reset();
   runPluginCode(who, [&] { wallpaper_.reset(); });
   shown_ = nullptr;

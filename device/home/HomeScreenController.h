@@ -1,6 +1,7 @@
 #pragma once
-// The home screen: the chosen procedural wallpaper over the whole screen (or the plain stock
-// background) with the wallpaper strip along the bottom.
+// The home screen: the chosen procedural wallpaper over the whole screen, or the chosen stock bokeh
+// wallpaper (the first when nothing is chosen; the plain stock background on a device without the
+// stock bundle), with the wallpaper strip along the bottom.
 //
 // How it drives a wallpaper's principal class: the view is made with initWithFrame and the
 // screen's frame, the delegate set, the chosen preset applied with setWallpaperOptions, the view
@@ -17,6 +18,7 @@
 #include "device/home/HomePreferences.h"
 #include "device/home/InstalledWallpapers.h"
 #include "device/home/StockBackgroundView.h"
+#include "device/home/StockWallpapers.h"
 #include "device/home/WallpaperStrip.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/springboard/ProceduralWallpaper.h"
@@ -35,16 +37,20 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
 
   void loadView() override;
 
-  // Takes a crash mark left by the run before, lists the installed wallpapers and shows the
-  // chosen one (or the stock background).
+  // Takes a crash mark left by the run before, lists the stock and installed wallpapers and shows
+  // the chosen one (or the stock background).
   void start();
-  // Shows a wallpaper (nullopt: the stock background) and stores the choice. A choice that is not
-  // installed shows the stock background and is kept.
+  // Shows a wallpaper (nullopt: the first stock wallpaper; kStockWallpaperIdentifier with a preset:
+  // that stock wallpaper) and stores the choice. A choice that is not installed shows the stock
+  // background and is kept.
   void choose(const std::optional<WallpaperChoice>& choice);
   // Switches the wallpaper's animation off and lets it go; the screen shows the stock background.
   void stop();
 
   const std::vector<InstalledWallpaper>& installed() const { return installed_; }
+  const StockWallpapers& stockWallpapers() const { return stockWallpapers_; }
+  // The stock background under any wallpaper (shown while no plug-in's wallpaper covers it).
+  const std::shared_ptr<StockBackgroundView>& stockBackground() const { return stock_; }
   // The wallpaper object shown, and its bundle; nullptr for the stock background.
   const std::shared_ptr<springboard::SBFProceduralWallpaper>& wallpaper() const { return wallpaper_; }
   const InstalledWallpaper* shownWallpaper() const { return shown_; }
@@ -55,12 +61,16 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   // Shows the choice without storing it.
   void present(const std::optional<WallpaperChoice>& choice);
   const InstalledWallpaper* find(const std::string& identifier) const;
+  // Puts stock wallpaper `preset` (from 1) into the stock background; nullopt when the device has
+  // no stock wallpapers (the plain background), else the choice that stands for it.
+  std::optional<WallpaperChoice> showStock(int preset);
   // Makes and shows the wallpaper; false (stock background) when its class gives no view.
   bool show(const InstalledWallpaper& installed, int preset);
   void drawFrameThenTrust(int framesLeft);
 
   HomePreferences preferences_;
   std::vector<InstalledWallpaper> installed_;
+  StockWallpapers stockWallpapers_;
   std::shared_ptr<StockBackgroundView> stock_;  // owned (also our view's subview)
   std::shared_ptr<WallpaperStrip> strip_;       // owned (also our view's subview)
   std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper_;  // owned: the plug-in's object

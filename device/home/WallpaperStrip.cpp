@@ -23,7 +23,8 @@ std::shared_ptr<platform::Image> stockPicture() {
 
 }  // namespace
 
-WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose)
+WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper>& stock,
+                               const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose)
     : ui::View({screen.minX(), screen.maxY() - kHeight, screen.width(), kHeight}) {
   setBackgroundColor(kStripColor);
   setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
@@ -32,7 +33,12 @@ WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<InstalledWallp
   scroller_->setAlwaysBounceHorizontal(true);
   addSubview(scroller_);
 
-  addTile(std::nullopt, stockPicture(), "Stock", choose);
+  if (stock.empty()) addTile(std::nullopt, stockPicture(), "Stock", choose);
+  for (std::size_t i = 0; i < stock.size(); ++i) {
+    const int preset = static_cast<int>(i) + 1;
+    addTile(WallpaperChoice{kStockWallpaperIdentifier, preset}, stock[i].thumbnail, "Stock " + std::to_string(preset),
+            choose);
+  }
   for (const InstalledWallpaper& wallpaper : wallpapers) {
     for (std::size_t i = 0; i < wallpaper.presets.size(); ++i) {
       const int preset = static_cast<int>(i) + 1;

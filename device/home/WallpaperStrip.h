@@ -1,8 +1,8 @@
 #pragma once
 // The strip along the bottom of the home screen from which a person chooses the wallpaper: a tile
-// for the stock background, then a tile per preset of every installed wallpaper (its thumbnail),
-// side by side in a horizontal scroll view. A tap on a tile chooses it; the chosen tile is framed
-// in white.
+// per stock wallpaper (its thumbnail; one tile for the plain stock background on a device without
+// them), then a tile per preset of every installed wallpaper (its thumbnail), side by side in a
+// horizontal scroll view. A tap on a tile chooses it; the chosen tile is framed in white.
 //
 // Main thread only.
 
@@ -13,6 +13,7 @@
 
 #include "device/home/HomePreferences.h"
 #include "device/home/InstalledWallpapers.h"
+#include "device/home/StockWallpapers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -21,7 +22,8 @@ namespace home {
 
 class WallpaperStrip : public ui::View {
  public:
-  // The choice of a tile; nullopt is the stock background.
+  // The choice of a tile; nullopt is the plain stock background, a stock wallpaper is
+  // kStockWallpaperIdentifier with its place from 1.
   using ChooseAction = std::function<void(const std::optional<WallpaperChoice>& choice)>;
 
   static constexpr double kHeight = 104;
@@ -29,7 +31,8 @@ class WallpaperStrip : public ui::View {
   static constexpr double kTileHeight = 80;
 
   // A strip of kHeight along the bottom of `screen`.
-  WallpaperStrip(ui::Rect screen, const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose);
+  WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper>& stock,
+                 const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose);
 
   void setChosen(const std::optional<WallpaperChoice>& choice);
   // The tile of a choice (nullptr when the strip has none), in the strip's scroll view.

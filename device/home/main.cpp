@@ -1,11 +1,12 @@
 // SpringBoard: the home screen of the simulated device. It runs from the device root
 // ("/System/Library/CoreServices/SpringBoard.app/SpringBoard") and shows the chosen procedural
-// wallpaper of the installed bundles, or the plain stock background.
+// wallpaper of the installed bundles, or the chosen stock bokeh wallpaper.
 //
 //   SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--script FILE] [--window-origin X,Y]
 //
 //   --wallpaper, --preset  store the choice (a wallpaper's identifier, its preset from 1) in the
 //                          home screen's preferences before starting; --stock stores "no wallpaper"
+//                          (the first stock wallpaper; "ProceduralWallpapers" with a preset: that one)
 //   --script FILE          headless: runs the script's commands (tap, pan, shake, wait, screenshot,
 //                          dump) and exits when they end
 //   --window-origin X,Y    with a display: where the window goes on the desktop (pixels)

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/WallList/ClassicImageTables.h"
+#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileManager.h"
 
 namespace runner {
@@ -26,6 +28,8 @@ constexpr const char* kPlatformLibrary = "/System/Library/Frameworks/libTapestra
 constexpr const char* kCameraPictures = "/Developer/Camera";
 constexpr const char* kBackCamera = "/Developer/Camera/back";
 constexpr const char* kFrontCamera = "/Developer/Camera/front.jpg";
+// The stock wallpaper's pictures in the build tree (the generator's), by stock name.
+constexpr const char* kStockPictures = "/resources/ProceduralWallpapers";
 
 // The folders of the device; the programs make deeper ones themselves.
 constexpr const char* kFolders[] = {
@@ -105,6 +109,32 @@ Result installTree(const std::string& from, const std::string& to) {
   return {};
 }
 
+// The stock bokeh wallpaper of the profile's device class, where the device lacks it: a background
+// and a thumbnail under each stock name of the class, and the particle picture. A file that is there
+// stays (the application may have written a Classic set over it).
+Result installStockWallpaper(const std::string& root, const std::string& build) {
+  const std::string model = platform::DeviceProfile::load(root + kProfile).hardwareModel;
+  const std::string folder = root + ClassicImageTables::StockBundleFolder;
+  const std::string pictures = build + kStockPictures;
+  const platform::Rect background = ClassicImageTables::backgroundRectForModel(model);
+  const std::string backgrounds = pictures + "/backgrounds-" + std::to_string(static_cast<int>(background.width())) +
+                                  "x" + std::to_string(static_cast<int>(background.height()));
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return failure("cannot make " + folder + ": " + error.message());
+  const auto stock = ClassicImageTables::stockImagesForModel(model);
+  std::vector<std::pair<std::string, std::string>> files;  // from, name
+  for (const std::string& name : stock.backgrounds) files.emplace_back(backgrounds + "/" + name, name);
+  for (const std::string& name : stock.thumbnails) files.emplace_back(pictures + "/" + name, name);
+  files.emplace_back(pictures + "/" + ClassicImageTables::StockParticleName, ClassicImageTables::StockParticleName);
+  for (const auto& [from, name] : files) {
+    if (fs::exists(folder + "/" + name, error)) continue;
+    if (!fs::is_regular_file(from, error)) return failure(from + " is missing: build first (make)");
+    if (Result installed = installFile(from, folder + "/" + name); !installed.ok) return installed;
+  }
+  return {};
+}
+
 Result writeProfile(const std::string& root, platform::Dictionary profile) {
   const std::string path = root + kProfile;
   if (!platform::Value(std::move(profile)).writeToFile(path)) return failure("cannot write " + path);
@@ -143,7 +173,8 @@ Result prepareDeviceRoot(const std::string& root, const std::string& build) {
   for (const Result& result : {installFile(build + kPlatformLibrary, root + kPlatformLibrary),
                                installTree(build + kHomeBundle, root + kHomeBundle),
                                installTree(build + "/bundles/Tapestra.app", root + kAppBundle),
-                               installTree(build + "/resources/camera", root + kCameraPictures)}) {
+                               installTree(build + "/resources/camera", root + kCameraPictures),
+                               installStockWallpaper(root, build)}) {
     if (!result.ok) return result;
   }
   if (!fs::is_regular_file(build + kRespring, error)) return failure(build + kRespring + " is missing: build first (make)");

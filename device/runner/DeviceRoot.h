@@ -6,6 +6,10 @@
 //   /usr/bin/respring                                   respring of this device
 //   /Applications/Tapestra.app/                         the application bundle
 //   /Developer/Camera/                                  what the cameras see: back/ (frames), front.jpg
+//   /System/Library/ProceduralWallpaper/ProceduralWallpapers.bundle/
+//                                                       the stock bokeh wallpaper: for the profile's device
+//                                                       class a background and a thumbnail under each stock
+//                                                       name, and bokeh.png; only files that are missing
 //   /System/Library/ProceduralWallpaper/, /var/mobile/... and the other folders of the device
 //   /device.plist                                       a default profile (an existing one stays), whose
 //                                                       "Cameras" are the pictures of /Developer/Camera

@@ -29,12 +29,17 @@ std::shared_ptr<platform::Image> imageFromFile(const std::string& path, std::str
 }
 
 std::shared_ptr<platform::Image> imageFromData(std::vector<std::uint8_t> data, std::string_view key) {
+  const auto plain = unscrambledData(std::move(data), key);
+  return plain ? platform::Image::fromData(*plain) : nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> unscrambledData(std::vector<std::uint8_t> data, std::string_view key) {
   if (data.size() < kScrambledLength) {
     platform::logf("Scrambled asset of %zu bytes is too short to hold an image", data.size());
-    return nullptr;
+    return std::nullopt;
   }
   Encryption_Decryption::DESDecryptionRange(data, {0, kScrambledLength}, key);
-  return platform::Image::fromData(data);
+  return data;
 }
 
 std::string assetKey(const platform::Bundle& bundle) { return bundle.setting("AssetKey"); }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ std::shared_ptr<platform::Image> imageFromFile(const std::string& path, std::str
 // The image of scrambled bytes: the first 8 bytes deciphered in place, then decoded. Fewer than 8 bytes
 // yield nullptr with a console line.
 std::shared_ptr<platform::Image> imageFromData(std::vector<std::uint8_t> data, std::string_view key);
+// The picture file's bytes of scrambled bytes (the first 8 deciphered in place), for callers that
+// decode them their own way; fewer than 8 bytes yield nullopt with the same console line.
+std::optional<std::vector<std::uint8_t>> unscrambledData(std::vector<std::uint8_t> data, std::string_view key);
 
 // The bundle's asset key ("" with a console line when the bundle's settings lack it).
 std::string assetKey(const platform::Bundle& bundle);

@@ -151,6 +151,10 @@ void EmitterLayer::simulate(double seconds) {
 
 double EmitterLayer::simulatedTime() const { return simulation_->simulatedTime(); }
 
+double EmitterLayer::beginTime() const { return simulation_->startTime; }
+
+void EmitterLayer::setBeginTime(double time) { simulation_->startTime = time; }
+
 std::size_t EmitterLayer::particleCount() {
   advanceTo(platform::dispatch::now());
   return simulation_->particles.size();

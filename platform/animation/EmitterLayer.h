@@ -103,6 +103,11 @@ class EmitterLayer : public Layer {
   void simulate(double seconds);
   // Seconds of layer time simulated so far (a whole number of steps).
   double simulatedTime() const;
+  // The clock time from which the layer's time counts (its creation, by default). Set before the
+  // layer first advances, a time in the past makes it start as if it had been running since then
+  // (as Core Animation's beginTime in the past does); a minute at most is simulated at once.
+  double beginTime() const;
+  void setBeginTime(double time);
   static constexpr double kStep = 1.0 / 60.0;
 
   // Live particles after advancing to the clock's now (all, or those of the cells of that name).

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Font.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -120,12 +122,25 @@ std::optional<Font> Font::named(std::string_view name, double pointSize) {
 }
 
 std::optional<std::vector<std::string>> Font::registerFile(const std::string& path) {
+  // A file is added to the font database once per process; asking again answers the same families
+  // (a screen that registers its font each time it is shown adds nothing more).
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::vector<std::string>> registered;
+  std::error_code error;
+  const std::string key = std::filesystem::weakly_canonical(path, error).string();
+  std::lock_guard lock(mutex);
+  if (const auto it = registered.find(key); it != registered.end()) return it->second;
+  // The file's bytes are registered, not its name: the font stays usable whatever becomes of the file.
+  QFile file(detail::toQString(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray data = file.readAll();
   gui::ensureApplication();
-  const int id = QFontDatabase::addApplicationFont(detail::toQString(path));
+  const int id = QFontDatabase::addApplicationFontFromData(data);
   if (id < 0) return std::nullopt;
   familyIndex().invalidate();
   std::vector<std::string> families;
   for (const QString& family : QFontDatabase::applicationFontFamilies(id)) families.push_back(family.toStdString());
+  registered.emplace(key, families);
   return families;
 }
 

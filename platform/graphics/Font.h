@@ -26,7 +26,9 @@ class Font {
   // registered; callers that must draw fall back to the system font.
   static std::optional<Font> named(std::string_view name, double pointSize);
   // Registers the fonts of a TrueType/OpenType file for this process; returns the families it
-  // added, or nullopt when the file is no font.
+  // added, or nullopt when the file cannot be read or is no font. The file's contents are taken
+  // at once (the file may go afterwards), and a file is added once: registering it again answers
+  // the same families.
   static std::optional<std::vector<std::string>> registerFile(const std::string& path);
   static std::vector<std::string> familyNames();
 

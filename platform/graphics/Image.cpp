@@ -77,6 +77,22 @@ std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> bytes, doub
   return Impl::wrap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), scale);
 }
 
+std::shared_ptr<Image> Image::fromCompleteData(std::span<const std::uint8_t> bytes, double scale) {
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  constexpr std::uint8_t kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  constexpr std::uint8_t kJpegStart[] = {0xff, 0xd8};
+  constexpr std::uint8_t kJpegEnd[] = {0xff, 0xd9};
+  const auto startsWith = [bytes](std::span<const std::uint8_t> head) {
+    return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
+  };
+  const auto endsWith = [bytes](std::span<const std::uint8_t> tail) {
+    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - tail.size());
+  };
+  if (startsWith(kPngSignature) && !endsWith(kPngEnd)) return nullptr;
+  if (startsWith(kJpegStart) && !endsWith(kJpegEnd)) return nullptr;
+  return fromData(bytes, scale);
+}
+
 std::shared_ptr<Image> Image::fromFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;

@@ -18,6 +18,9 @@ class Image {
  public:
   // Decodes PNG or JPEG (or any format the image reader knows); nullptr when the bytes are no image.
   static std::shared_ptr<Image> fromData(std::span<const std::uint8_t> bytes, double scale = 1);
+  // The same, but only for a whole file: a PNG must end with its IEND chunk and a JPEG with its
+  // end-of-image marker (the decoders would fill in what a cut-off file lacks); nullptr otherwise.
+  static std::shared_ptr<Image> fromCompleteData(std::span<const std::uint8_t> bytes, double scale = 1);
   // Reads a file; the scale is 2 or 3 when the file name (before the extension) ends in "@2x" or "@3x".
   // Nothing is cached: every call decodes anew. The resource name is the file name without folder.
   static std::shared_ptr<Image> fromFile(const std::string& path);

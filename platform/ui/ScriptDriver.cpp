@@ -12,6 +12,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/motion/Accelerometer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/ProgressHUD.h"
@@ -181,6 +182,9 @@ bool ScriptDriver::run(std::string_view command) {
   if (name == "shake") {
     if (!arguments(0)) return false;
     detail::sendShake();
+    // On the manual clock the sample's handlers run before what they hand to the main queue is
+    // settled, so that the command's effects are all there when it returns.
+    if (platform::dispatch::ManualClock::current()) platform::motion::Accelerometer::shared().waitUntilDelivered();
     settle();
     return true;
   }

@@ -6,7 +6,8 @@
 //   tap x y                     a touch down and up at a point of the screen (points)
 //   pan x1 y1 x2 y2 seconds     a drag from one point to another over the time, in 1/60 s steps
 //   shake                       a shake of the device: motionEnded to the key window, and one
-//                               accelerometer sample of 2 g to every running motion manager
+//                               accelerometer sample of 2 g to every running motion manager (on
+//                               the manual clock, handled before the command returns)
 //   wait seconds                lets the main loop (and the clock) run for the time
 //   alert-tap "button title"    taps the button of that title on the alert on screen
 //   screenshot file.png         renders the screen into a PNG file

@@ -37,6 +37,19 @@ class Emitter : public ::testing::Test {
   }
 };
 
+// A begin time in the past starts the emitter as if it had run since then, and it runs on with
+// the clock from there (never frozen ahead of it).
+TEST_F(Emitter, ABeginTimeInThePastStartsItFilled) {
+  layer->setEmitterCells({makeCell("spark", 60, 1)});
+  layer->setBeginTime(platform::dispatch::now() - 3);
+  EXPECT_DOUBLE_EQ(layer->beginTime(), platform::dispatch::now() - 3);
+  EXPECT_NEAR(static_cast<double>(layer->particleCount()), 60, 1.5);
+  EXPECT_NEAR(layer->simulatedTime(), 3, EmitterLayer::kStep);
+  clock.advance(0.5);
+  EXPECT_NEAR(static_cast<double>(layer->particleCount()), 60, 1.5);
+  EXPECT_NEAR(layer->simulatedTime(), 3.5, EmitterLayer::kStep);
+}
+
 TEST_F(Emitter, BirthsFollowRatesAndLifetimes) {
   struct Case {
     float cellRate, layerRate, lifetime;

@@ -1,6 +1,8 @@
 // The Classic sets: which stock image names a device overwrites, line by line of the device-class
 // choice, and each row's replacement pictures.
 
+#include <algorithm>
+
 #include "TapestraFixture.h"
 #include "app/WallList/ClassicImageTables.h"
 
@@ -65,7 +67,44 @@ TEST_F(ClassicImageTablesTest, DeviceClassChoosesTheStockNames) {
     const ClassicImageTables::StockImages chosen = ClassicImageTables::stockImagesForCurrentDevice();
     EXPECT_EQ(chosen.backgrounds, c.backgrounds);
     EXPECT_EQ(chosen.thumbnails, c.thumbnails);
+    const ClassicImageTables::StockImages forModel = ClassicImageTables::stockImagesForModel(c.model);
+    EXPECT_EQ(forModel.backgrounds, c.backgrounds);
+    EXPECT_EQ(forModel.thumbnails, c.thumbnails);
   }
+}
+
+// Backgrounds are cut to 640 x 960 wherever the iPhone 4S test holds (a model beginning "iPhone4"),
+// to 640 x 1136 on every other device; thumbnails to 180 x 320.
+TEST_F(ClassicImageTablesTest, CropRectanglesFollowTheIPhone4STest) {
+  const struct {
+    const char* model;
+    double height;
+  } cases[] = {{"iPhone4,1", 960}, {"iPhone4,2", 960}, {"iPhone3,1", 1136}, {"iPhone6,1", 1136},
+               {"iPod5,1", 1136},  {"iPad2,5", 1136},   {"iPad3,1", 1136},   {"x86_64", 1136}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    EXPECT_EQ(ClassicImageTables::backgroundRectForModel(c.model), platform::Rect(0, 0, 640, c.height));
+    useDevice({c.model, "7.1", 568});
+    EXPECT_EQ(ClassicImageTables::backgroundRect(), platform::Rect(0, 0, 640, c.height));
+  }
+  EXPECT_EQ(ClassicImageTables::thumbnailRect(), platform::Rect(0, 0, 180, 320));
+}
+
+TEST(ClassicStockNames, EveryNameOfEveryDeviceClassOnce) {
+  const auto every = ClassicImageTables::everyStockImage();
+  EXPECT_EQ(every.backgrounds, (Names{"Blue_1k_v2.png", "Green_1k_v2.png", "Yellow_1k_v4.png", "Red_1k_v2.png",
+                                      "Silver_1k_v2.png", "gradient.png", "gradientSilver.png", "Blue_T_v1_1k.png",
+                                      "Green_T_v1_1k.png", "Pink_T_v1_1k.png"}));
+  // The two gradient thumbnails of a 4-inch screen stand in the six list and the seven list.
+  Names thumbnails;
+  for (const Names* list : {&SixThumbnails4Inch, &SevenThumbnails35Inch, &SevenThumbnails4Inch, &SevenThumbnailsIPad,
+                            &SevenThumbnailsRetinaIPad}) {
+    for (const auto& name : *list) {
+      if (std::find(thumbnails.begin(), thumbnails.end(), name) == thumbnails.end()) thumbnails.push_back(name);
+    }
+  }
+  EXPECT_EQ(thumbnails.size(), 32u);
+  EXPECT_EQ(every.thumbnails, thumbnails);
 }
 
 TEST(ClassicRows, EveryRowHasItsSeriesAndParticleImage) {

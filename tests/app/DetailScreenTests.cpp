@@ -123,6 +123,11 @@ TEST_F(DetailScreenTest, TheTopLeftThumbnailOpensTheDemoEveryOtherTheInstruction
     const auto alert = ui::AlertView::visibleAlert();
     if (index == 0) {
       EXPECT_FALSE(alert);
+      // The demo screen of the wallpaper; a tap on its lock screen comes back.
+      ASSERT_EQ(navigation(CreativeTab).topViewController()->className(), "ShowWallViewController");
+      tap(160, 300);
+      clock_.advance(1);
+      EXPECT_EQ(navigation(CreativeTab).viewControllers(), stack);
       continue;
     }
     ASSERT_TRUE(alert);

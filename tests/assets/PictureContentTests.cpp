@@ -1,7 +1,8 @@
 // What the generated pictures show, where a screen relies on it: no picture is empty, each list
 // row has its own picture, the cell frame leaves the row's picture visible inside its cap insets,
 // the bar backgrounds are light under the black title, buttons and particles have clear grounds,
-// and selected tab icons differ from unselected ones.
+// selected tab icons differ from unselected ones, and the mock home screen is a grid of icons on a
+// clear ground.
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,37 @@ TEST(PictureContent, SelectedTabIconsDifferFromUnselectedOnes) {
     }
   }
   EXPECT_NE(load("tabbar_selected_background@2x.png")->pngData(), load("tabbar_normal_background@2x.png")->pngData());
+}
+
+TEST(PictureContent, HomeScreenPagesAreIconGridsOnAClearGround) {
+  // Icons are 60 points square at a pitch of 76 x 88 from (16, 27); the pictures are at scale 2.
+  const auto slot = [](int column, int row) { return platform::Point{16 + 76.0 * column + 30, 27 + 88.0 * row + 30}; };
+  const auto alpha = [](const Image& image, platform::Point p) { return image.pixel(int(p.x * 2), int(p.y * 2)) >> 24; };
+  for (const auto& [prefix, rows] : {std::pair{"iphone5", 5}, std::pair{"iphone4", 4}}) {
+    std::set<std::vector<std::uint8_t>> pages;
+    for (int page = 1; page <= 5; ++page) {
+      const std::string name = std::string(prefix) + "-" + std::to_string(page) + ".png";
+      SCOPED_TRACE(name);
+      const auto image = load(name);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(alpha(*image, slot(0, 0)), 255u) << "every page starts with an icon";
+      EXPECT_EQ(alpha(*image, {8, 57}), 0u) << "clear left of the first column";
+      EXPECT_EQ(alpha(*image, {84, 57}), 0u) << "clear between two columns";
+      EXPECT_EQ(alpha(*image, {46, 107}), 0u) << "clear between two rows below the label";
+      EXPECT_EQ(alpha(*image, {319, image->size().height / 2 - 1}), 0u);
+      if (page == 1) {
+        for (int row = 0; row < rows; ++row) EXPECT_EQ(alpha(*image, slot(0, row)), 255u) << "row " << row;
+      }
+      pages.insert(*image->pngData());
+    }
+    EXPECT_EQ(pages.size(), 5u) << prefix << ": five different pages";
+  }
+  const auto dock = load("ios_7_bottom_transparent.png");
+  ASSERT_NE(dock, nullptr);
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(alpha(*dock, {16 + 76.0 * column + 30, 39}), 255u);
+  const auto band = alpha(*dock, {8, 40});
+  EXPECT_GT(band, 40u) << "a frosted band";
+  EXPECT_LT(band, 160u) << "through which the wallpaper shows";
 }
 
 }  // namespace

@@ -68,6 +68,15 @@ std::vector<ExpectedFile> buildTable() {
                                "13.png", "10.png", "1.png", "911.png"}) {
     files.push_back({particle, Storage::Png, 128, 128});
   }
+  // The demo screen: the mock home screen's pages (320 x 459 and 320 x 370 points, one file each
+  // at twice that) and dock, and the fireworks preview's skies.
+  for (int page = 1; page <= 5; ++page) {
+    files.push_back({"iphone5-" + std::to_string(page) + ".png", Storage::Png, 640, 918});
+    files.push_back({"iphone4-" + std::to_string(page) + ".png", Storage::Png, 640, 740});
+  }
+  files.push_back({"ios_7_bottom_transparent.png", Storage::Png, 640, 196});
+  files.push_back({"firework_cb_5_2.jpg", Storage::ScrambledJpeg, 640, 1136});
+  files.push_back({"firework_cti_2_2.jpg", Storage::ScrambledJpeg, 640, 1136});
   return files;
 }
 

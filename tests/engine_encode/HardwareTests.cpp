@@ -33,9 +33,18 @@ class HardwarePredicates : public testing::TestWithParam<ModelCase> {
   testing_support::TemporaryDeviceRoot root_;
 };
 
+Answers askAbout(std::string_view model) {
+  return {Hardware::isiPhone4(model),     Hardware::isiPhone4S(model),   Hardware::isiPhone5_5S_5C(model),
+          Hardware::isiTouch5(model),     Hardware::isiPad2_Mini1(model), Hardware::isiPadRetina(model),
+          Hardware::isiPad(model),        Hardware::isiPhone(model),     Hardware::isiPod(model)};
+}
+
 TEST_P(HardwarePredicates, AnswerByModelPrefix) {
   root_.writeProfile({{"HardwareModel", GetParam().model}});
   EXPECT_EQ(askAll(), GetParam().answers);
+  // The same of a model string given, whatever the device.
+  root_.writeProfile({{"HardwareModel", "iPad4,1"}});
+  EXPECT_EQ(askAbout(GetParam().model), GetParam().answers);
 }
 
 constexpr bool Y = true, N = false;

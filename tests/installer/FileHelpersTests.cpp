@@ -1,9 +1,11 @@
 // The file helpers both detail screens use: crops with a transparent overhang, scrambled ".jpg"
-// sources, PNG written over a file or a folder, copies and removals with their command-line
-// fallbacks, whose exit status counts, and the scaling helper.
+// sources, sources without a picture that leave the destination alone, PNG written over a file or a
+// folder, copies and removals with their command-line fallbacks, whose exit status counts, and the
+// scaling helper.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,35 +89,36 @@ TEST_F(FileHelpersTest, TheWholeRectangleGivesThePictureItself) {
   EXPECT_NE(FileHelpers::croppedImage(image, {0, 0, 4, 3}), image);
 }
 
-TEST_F(FileHelpersTest, AMissingPictureWritesATransparentRectangle) {
-  const std::string dest = path("out.png");
-  ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(path("missing.jpg"), {0, 0, 3, 2}, dest, true));
-  const auto written = platform::Image::fromFile(dest);
-  ASSERT_TRUE(written);
-  EXPECT_EQ(written->pixelWidth(), 3);
-  EXPECT_EQ(row(*written, 1), (std::vector<std::uint32_t>{kClear, kClear, kClear}));
-}
-
-TEST_F(FileHelpersTest, ScrambledJpgSourcesAreUnscrambledOnlyWithTheFlag) {
+// A source that gives no picture writes nothing: what stands at the destination stays.
+TEST_F(FileHelpersTest, ASourceWithoutAPictureLeavesTheDestinationAsItWas) {
+  const auto png = *picture()->pngData();
+  const auto jpeg = ScrambledAsset::scramble(*picture()->jpegData(0.9), platform::Bundle::mainBundle()->setting("AssetKey"));
+  const auto cut = [](const platform::Data& bytes) { return platform::Data(bytes.begin(), bytes.end() - 20); };
   const struct {
     const char* source;
-    bool scrambled;
-    bool flag;
-    bool readable;
+    std::optional<platform::Data> bytes;  // nullopt: no file
+    bool isEncrypt;
   } cases[] = {
-      {"a.jpg", true, true, true},    // a scrambled asset, read as one
-      {"b.jpg", true, false, false},  // the same read as it is: no picture
-      {"c.jpg", false, false, true},  // a plain ".jpg"
-      {"d.png", false, true, true},   // the flag leaves other sources alone
-      {"e.png", true, true, false},   // ... so a scrambled ".png" is no picture
+      {"missing.jpg", std::nullopt, true},
+      {"cut.png", cut(png), false},
+      {"cut.jpg", cut(jpeg), true},
+      {"other-key.jpg", ScrambledAsset::scramble(*picture()->jpegData(0.9), "another key"), true},
+      {"text.png", platform::Data{'n', 'o', ' ', 'p', 'n', 'g'}, false},
+      {"empty.jpg", platform::Data(), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    const std::string dest = path(std::string(c.source) + ".out.png");
-    ASSERT_TRUE(FileHelpers::cropAndSaveImageFile(writePicture(c.source, c.scrambled), {0, 0, 4, 2}, dest, c.flag));
-    const auto written = platform::Image::fromFile(dest);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(written->pixel(0, 0), c.readable ? kRed : kClear);
+    const std::string source = path(c.source), dest = path("stock.png");
+    if (c.bytes) {
+      ASSERT_TRUE(platform::fs::writeFile(source, *c.bytes, false));
+    }
+    testing_support::writeFile(dest, "stock");
+    EXPECT_FALSE(FileHelpers::cropAndSaveImageFile(source, {0, 0, 3, 2}, dest, c.isEncrypt));
+    const auto kept = platform::fs::readFile(dest);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), "stock");
+    EXPECT_TRUE(console_.contains(source + " to " + dest + " -- err:"));
+    EXPECT_FALSE(console_.contains(dest + "文件存在"));
   }
 }
 
@@ -156,6 +159,15 @@ TEST_F(FileHelpersTest, AFolderIsRemovedWithItsContents) {
   EXPECT_TRUE(platform::fs::isDirectory("/etc"));  // a link is removed, not followed
 }
 
+TEST_F(FileHelpersTest, CopyingAMissingFileLeavesTheDestinationAsItWas) {
+  testing_support::writeFile(path("dest.txt"), "old");
+  EXPECT_FALSE(FileHelpers::copyFile(path("missing.txt"), path("dest.txt")));
+  const auto kept = platform::fs::readFile(path("dest.txt"));
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "old");
+  EXPECT_TRUE(console_.contains(path("missing.txt") + " to " + path("dest.txt") + " -- err:"));
+  EXPECT_FALSE(console_.contains("cp " + path("missing.txt")));
+}
+
 TEST_F(FileHelpersTest, CopiesReplaceTheDestination) {
   testing_support::writeFile(path("source.txt"), "new");
   testing_support::writeFile(path("dest.txt"), "old");
@@ -166,12 +178,15 @@ TEST_F(FileHelpersTest, CopiesReplaceTheDestination) {
 }
 
 TEST_F(FileHelpersTest, AFallbackToolThatFailsIsAFailure) {
-  // The copy fails in the file system and then with cp, whose exit status is 1.
-  EXPECT_FALSE(FileHelpers::copyFile(path("missing.txt"), path("dest.txt")));
-  EXPECT_TRUE(console_.contains(path("missing.txt") + " to " + path("dest.txt") + " -- err:"));
-  EXPECT_TRUE(console_.contains("cp " + path("missing.txt") + " " + path("dest.txt")));
+  // The copy into a folder that is not there fails in the file system and then with cp, whose exit
+  // status is 1.
+  testing_support::writeFile(path("source.txt"), "new");
+  const std::string dest = path("no/such/folder/dest.txt");
+  EXPECT_FALSE(FileHelpers::copyFile(path("source.txt"), dest));
+  EXPECT_TRUE(console_.contains(path("source.txt") + " to " + dest + " -- err:"));
+  EXPECT_TRUE(console_.contains("cp " + path("source.txt") + " " + dest));
   EXPECT_TRUE(console_.contains("copyFileWithCmd  return 1"));
-  EXPECT_FALSE(console_.contains(path("dest.txt") + "文件覆盖成功"));
+  EXPECT_FALSE(console_.contains(dest + "文件覆盖成功"));
   // The tools take a path with blanks and shell characters as one argument.
   const std::string odd = path("a b;touch x");
   testing_support::writeFile(odd, "odd");

@@ -1,6 +1,5 @@
 #include "InstallerFixture.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -90,21 +89,6 @@ std::string loadedIdentifier(const std::string& bundleFolder, std::string* why) 
     return {};
   }
   return (*principal.value)->identifier();
-}
-
-SmallFileSystem::SmallFileSystem(const std::string& folder, std::size_t bytes) : folder_(folder) {
-  platform::fs::createDirectory(folder, true);
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-  mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-}
-
-SmallFileSystem::~SmallFileSystem() {
-  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-}
-
-bool SmallFileSystem::makeReadOnly() {
-  return mounted_ &&
-         ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 InstallerTest::InstallerTest()

@@ -48,21 +48,7 @@ Snapshot snapshotOf(const std::string& folder);
 // class's identifier; "" (with the reason in *why) when it does not load.
 std::string loadedIdentifier(const std::string& bundleFolder, std::string* why = nullptr);
 
-// A small file system of its own (tmpfs) mounted on a folder for the life of the object, where the
-// machine allows it (root with the right to mount); mounted() says whether it is.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::string& folder, std::size_t bytes);
-  ~SmallFileSystem();
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  bool mounted() const { return mounted_; }
-  bool makeReadOnly();
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
+using testing_support::SmallFileSystem;
 
 class InstallerTest : public ::testing::Test {
  protected:

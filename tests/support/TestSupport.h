@@ -49,6 +49,22 @@ std::string mirrorBundle(const std::string& bundle, const std::string& folder, c
 // An address on the loopback interface where nothing listens (a port taken and given back).
 std::string unusedLoopbackURL();
 
+// A small file system of its own (tmpfs) mounted on a folder for the life of the object, where the
+// machine allows it (root with the right to mount); mounted() says whether it is.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& folder, std::size_t bytes);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  bool makeReadOnly();
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
 // Writes a file (and its folders) with the given bytes or text.
 void writeFile(const std::string& path, const std::string& contents);
 

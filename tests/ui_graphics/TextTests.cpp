@@ -94,6 +94,9 @@ TEST(FontFiles, RegisteringAFileAddsItsFamilies) {
     EXPECT_TRUE(Font::named(family, 12)) << family;
   }
 
+  std::filesystem::remove(copy);
+  EXPECT_EQ(Font::registerFile(copy), families) << "registered once: the file is not read again";
+
   const std::string notAFont = root.path() + "/notes.ttf";
   testing_support::writeFile(notAFont, "no glyphs here");
   EXPECT_FALSE(Font::registerFile(notAFont));

@@ -93,4 +93,16 @@ float amountForTouch(double y, double height) {
   return 4 * r;
 }
 
+std::optional<float> amountForTouches(const ui::Event& event, const ui::View& view) {
+  if (event.allTouches.empty()) return std::nullopt;
+  const double y = event.allTouches.front()->locationInView(&view).y;
+  return amountForTouch(y, view.bounds().height());
+}
+
+void recolor(ui::EmitterCell* fire, ui::EmitterCell* smoke, int shakeCount) {
+  const platform::Color color = colorForShakeCount(shakeCount);
+  if (fire) fire->setColor(color);
+  if (smoke) smoke->setColor(color);
+}
+
 }  // namespace FireSignRecipe

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/animation/EmitterCell.h"
 #include "platform/animation/EmitterLayer.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
 
 namespace FireSignRecipe {
 
@@ -39,5 +41,10 @@ void applyFireAmount(ui::EmitterLayer& fire, ui::EmitterLayer& smoke, float amou
 // The strength of a touch at height y in a view of height h: 4 x (h - y) / h, kept within 0.4
 // (the bottom tenth and below) and 4.0 (the top edge and above).
 float amountForTouch(double y, double height);
+// The strength of one of the event's touches in the view; none without touches.
+std::optional<float> amountForTouches(const ui::Event& event, const ui::View& view);
+
+// The relight after a shake: both cells take the colour of the new shake count (cells may be null).
+void recolor(ui::EmitterCell* fire, ui::EmitterCell* smoke, int shakeCount);
 
 }  // namespace FireSignRecipe

@@ -72,9 +72,7 @@ void FireSignView::setShakeEffect() {
 
 void FireSignView::relight() {
   ++shakeCount_;
-  const platform::Color color = FireSignRecipe::colorForShakeCount(shakeCount_);
-  if (fire_) fire_->setColor(color);
-  if (smoke_) smoke_->setColor(color);
+  FireSignRecipe::recolor(fire_.get(), smoke_.get(), shakeCount_);
   setFireAmount(kBurningAmount);
 }
 
@@ -84,9 +82,7 @@ void FireSignView::setFireAmount(float amount) {
 }
 
 void FireSignView::controlFireHeight(const ui::Event& event) {
-  if (event.allTouches.empty()) return;
-  const double y = event.allTouches.front()->locationInView(this).y;
-  setFireAmount(FireSignRecipe::amountForTouch(y, bounds().height()));
+  if (const auto amount = FireSignRecipe::amountForTouches(event, *this)) setFireAmount(*amount);
 }
 
 void FireSignView::touchesBegan(const ui::TouchSet&, const ui::Event& event) { controlFireHeight(event); }

@@ -1,6 +1,7 @@
 #pragma once
-// The shake detection and chime that every principal class carries. The principal class owns one
-// detector and answers its hooks (ShakeDetector::Effects):
+// The shake detection and chime that every principal class carries (the application's fireworks and
+// fire-sign previews carry it too, opened from their creation on). The owner has one detector and
+// answers its hooks (ShakeDetector::Effects):
 //
 //   AddShakeToActive  (end of initWithFrame:) flags cleared; the first call makes the motion manager
 //                     (samples every 0.1 s) and its operation queue and starts the updates

@@ -27,9 +27,10 @@ constexpr const char* kRemoveTool = "/bin/rm";
 constexpr const char* kCopyTool = "/bin/cp";
 
 // What a failed file operation reports, in the shape of an error's user information.
-std::string userInfo(const std::string& path, const std::error_code& error) {
-  return "{NSFilePath = \"" + path + "\"; NSUnderlyingError = \"" + error.message() + "\";}";
+std::string userInfo(const std::string& path, const std::string& reason) {
+  return "{NSFilePath = \"" + path + "\"; NSUnderlyingError = \"" + reason + "\";}";
 }
+std::string userInfo(const std::string& path, const std::error_code& error) { return userInfo(path, error.message()); }
 
 // Something at the path, a dangling symbolic link included.
 bool somethingAt(const std::string& path) {
@@ -68,16 +69,21 @@ bool hasJpgExtension(const std::string& path) {
   return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
 }
 
-// The picture of a file, decoded at scale 1 whatever its name says.
-std::shared_ptr<platform::Image> pictureOf(const std::string& path) {
-  const auto bytes = platform::fs::readFile(path);
-  return bytes ? platform::Image::fromData(*bytes) : nullptr;
+// The picture of a whole file, decoded at scale 1 whatever its name says; nullptr for a file that
+// is missing, cut off or no picture.
+std::shared_ptr<platform::Image> pictureOf(const std::optional<platform::Data>& bytes) {
+  return bytes ? platform::Image::fromCompleteData(*bytes) : nullptr;
 }
 
-// Decoded once more from its PNG form, as the ".jpg" pictures are.
-std::shared_ptr<platform::Image> throughPng(const std::shared_ptr<platform::Image>& image) {
-  const auto png = image ? image->pngData() : std::nullopt;
-  return png ? platform::Image::fromData(*png) : nullptr;
+// The source picture of a crop: a ".jpg" source unscrambled first when `isEncrypt`; any other
+// source as it is. (The phone takes a ".jpg" picture through PNG and back before the crop; decoded
+// pictures here are already what that gives, so the round trip is left out.)
+std::shared_ptr<platform::Image> sourcePicture(const std::string& source, bool isEncrypt) {
+  auto bytes = platform::fs::readFile(source);
+  if (isEncrypt && bytes && hasJpgExtension(source)) {
+    bytes = ScrambledAsset::unscrambledData(std::move(*bytes), ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
+  }
+  return pictureOf(bytes);
 }
 
 int pixels(double value) { return static_cast<int>(std::lround(value)); }
@@ -104,31 +110,26 @@ std::shared_ptr<platform::Image> croppedImage(const std::shared_ptr<platform::Im
 
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath,
                           bool isEncrypt) {
-  if (!clearDestination(destPath)) return false;
-  std::shared_ptr<platform::Image> picture;
-  if (hasJpgExtension(source)) {
-    if (isEncrypt) {
-      const auto bytes = platform::fs::readFile(source);
-      if (bytes)
-        picture = ScrambledAsset::imageFromData(*bytes, ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
-    } else {
-      picture = pictureOf(source);
-    }
-    picture = throughPng(picture);
-  } else {
-    picture = pictureOf(source);
+  // Without a picture nothing is written: the file at the destination stays as it is.
+  const auto picture = sourcePicture(source, isEncrypt);
+  if (!picture) {
+    platform::log(source + " to " + destPath + " -- err:" + userInfo(source, "no picture could be read from the file"));
+    return false;
   }
+  if (!clearDestination(destPath)) return false;
   return writePng(croppedImage(picture, corpRect), source, destPath);
 }
 
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath) {
-  if (!clearDestination(destPath)) return false;
-  auto picture = pictureOf(source);
-  if (hasJpgExtension(source)) picture = throughPng(picture);
-  return writePng(croppedImage(picture, corpRect), source, destPath);
+  return cropAndSaveImageFile(source, corpRect, destPath, false);
 }
 
 bool copyFile(const std::string& source, const std::string& destPath) {
+  // Without a source nothing is copied: the file at the destination stays as it is.
+  if (!somethingAt(source)) {
+    platform::log(source + " to " + destPath + " -- err:" + userInfo(source, std::make_error_code(std::errc::no_such_file_or_directory)));
+    return false;
+  }
   if (!clearDestination(destPath)) return false;
   std::error_code error;
   stdfs::copy(source, destPath, stdfs::copy_options::recursive, error);
@@ -154,7 +155,7 @@ bool copyFileWithCmd(const std::string& source, const std::string& dest) {
 
 bool enlargeAndSaveImageFile(const std::string& source, platform::Size enlargeSize, const std::string& destPath) {
   if (!clearDestination(destPath)) return false;
-  return writePng(resizeImageToSize(enlargeSize, pictureOf(source)), source, destPath);
+  return writePng(resizeImageToSize(enlargeSize, pictureOf(platform::fs::readFile(source))), source, destPath);
 }
 
 std::shared_ptr<platform::Image> resizeImageToSize(platform::Size size, const std::shared_ptr<platform::Image>& image) {

@@ -20,14 +20,16 @@ namespace FileHelpers {
 // Crops the picture at `source` to `corpRect` and writes it as PNG over `destPath` (atomically,
 // after removing what was there). A ".jpg" source is unscrambled first when `isEncrypt` (a
 // scrambled image asset, with the main bundle's asset key); any other source is read as it is.
-// Where the rectangle reaches past the picture, or the picture is missing, the result is
-// transparent. True when the PNG was written.
+// Where the rectangle reaches past the picture, the result is transparent. A source that gives no
+// picture (missing, cut off, scrambled with another key, no picture at all) writes nothing and
+// leaves the destination as it was. True when the PNG was written.
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath,
                           bool isEncrypt);
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath);
 
-// Copies a file over `destPath` (after removing what was there). False when the old destination
-// could not be removed or the copy failed, each after its command-line fallback.
+// Copies a file over `destPath` (after removing what was there). False when the source is missing
+// (the destination then stays as it was), or the old destination could not be removed or the copy
+// failed, each after its command-line fallback.
 bool copyFile(const std::string& source, const std::string& destPath);
 // Removes a file, or a folder with its contents. True when nothing was there; false when the
 // removal failed after its command-line fallback.

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/Common/ScreenMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 class ListNavigationView : public ui::View {
  public:
@@ -25,6 +27,24 @@ class ListNavigationView : public ui::View {
   void initRightButton(const std::string& imageName);
   void replaceLeftWithSettings();
   void replaceRightWithReset();
+
+  // The bar of a detail screen: added to the screen's view at (0, 0, 320, bar height), its left
+  // button calling `back` and its right button `done` on the screen (touch up inside) for as long
+  // as the screen lives.
+  template <typename Screen>
+  static std::shared_ptr<ListNavigationView> addToScreen(Screen& screen, void (Screen::*back)(), void (Screen::*done)()) {
+    auto bar = std::make_shared<ListNavigationView>(ui::Rect(0, 0, 320, ScreenMetrics::barHeight()));
+    screen.view()->addSubview(bar);
+    std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+    const auto call = [weakScreen](void (Screen::*method)()) {
+      return [weakScreen, method](ui::Control&) {
+        if (auto self = std::static_pointer_cast<Screen>(weakScreen.lock())) ((*self).*method)();
+      };
+    };
+    bar->leftButton()->addTarget(call(back), ui::ControlEventTouchUpInside, &screen);
+    bar->rightButton()->addTarget(call(done), ui::ControlEventTouchUpInside, &screen);
+    return bar;
+  }
 
   std::string className() const override { return "ListNavigationView"; }
 

@@ -66,7 +66,6 @@ class SeparateDynamicListViewController : public ui::ViewController,
 
  private:
   void installCheckedPackage(const std::string& zipPath, const PackageCheck::Seal& seal);
-  void addThumbnailTap(ui::ImageView& thumbnail, bool opensDemo);
 
   std::string wallpaperName_;
   std::vector<std::string> targetThumbArray_;

@@ -1,0 +1,28 @@
+#include "device/home/StockWallpapers.h"
+
+#include "app/WallList/ClassicImageTables.h"
+#include "platform/foundation/DevicePath.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+
+namespace home {
+
+StockWallpapers loadStockWallpapers() {
+  StockWallpapers stock;
+  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::StockBundleFolder);
+  if (!platform::fs::isDirectory(folder)) {
+    platform::log("No stock wallpaper bundle at " + folder + "; the stock background is plain");
+    return stock;
+  }
+  const auto names = ClassicImageTables::stockImagesForCurrentDevice();
+  for (std::size_t i = 0; i < names.backgrounds.size(); ++i) {
+    StockWallpaper wallpaper{folder + "/" + names.backgrounds[i], nullptr};
+    if (i < names.thumbnails.size()) wallpaper.thumbnail = platform::Image::fromFile(folder + "/" + names.thumbnails[i]);
+    stock.wallpapers.push_back(std::move(wallpaper));
+  }
+  stock.particle = platform::Image::fromFile(folder + "/" + ClassicImageTables::StockParticleName);
+  if (!stock.particle) platform::log("The stock wallpapers have no particle picture (" + folder + "/bokeh.png)");
+  return stock;
+}
+
+}  // namespace home

@@ -38,3 +38,11 @@ bench: configure
 	$(BUILD_DIR)/bench/capture/capture_bench
 	$(BUILD_DIR)/bench/home/home_bench
 	$(BUILD_DIR)/bench/demo/demo_bench
+
+# Fuzzing (fuzz/): builds the harnesses with clang and the sanitizers in build-fuzz/ and runs each
+# for FUZZ_SECONDS (60 by default), FUZZ_JOBS at once (the cores, at most 4); FUZZ="image guide"
+# runs only those. The corpus each harness grows is kept in build-fuzz/fuzz/corpus/ for the next run.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	scripts/fuzz --seconds $(FUZZ_SECONDS) $(if $(FUZZ_JOBS),--jobs $(FUZZ_JOBS)) $(FUZZ)

@@ -8,15 +8,13 @@
 // missing period, texts that do not percent-decode) shows nothing and leaves "lastupdate" as it
 // was; the "JSON: ..." line of the answer is its only trace.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Common/CatalogueAnswer.h"
 #include "app/QLXAppDelegate.h"
+#include "app/UpdateNotice.h"
 #include "engine/Engine/SDStringAddtions.h"
-#include "engine/Engine/WYEncode.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -26,57 +24,10 @@
 namespace {
 
 using CatalogueAnswer::describe;
-using CatalogueAnswer::intValue;
 
 constexpr const char* UpdatePath = "/Kelto/updateTapestra.php";
 constexpr const char* LastUpdateKey = "lastupdate";
 constexpr int UpdateAlertTag = 154;
-constexpr std::uint32_t SecondsPerDay = 86400;
-
-// A text of the notice, percent-decoded: "" when absent, nullopt when it is no string or does
-// not decode.
-std::optional<std::string> decodedText(const platform::Value& value) {
-  if (value.isNull()) return std::string();
-  const std::string* text = value.string();
-  if (text == nullptr) return std::nullopt;
-  return WYEncode::URLDecodedString(*text);
-}
-
-struct Notice {
-  std::int32_t kind = 0;
-  std::string url;
-  std::string title;
-  std::string message;
-  std::string cancel;
-  std::string done;
-};
-
-// The notice of "Contents", or nullopt when there is none to show or the answer is malformed.
-std::optional<Notice> readNotice(const platform::Value& contents) {
-  if (!contents.isDictionary()) return std::nullopt;
-  const platform::Value& update = contents["Update"];
-  if (update.isNull()) return std::nullopt;
-  const auto kind = intValue(update);
-  if (!kind || *kind == 0) return std::nullopt;
-
-  if (*kind == 1) {
-    const auto period = intValue(contents["period"]);
-    if (!period) return std::nullopt;
-    const double last = platform::UserDefaults::standard().doubleForKey(LastUpdateKey);
-    // The period in seconds, multiplied as a 32-bit integer.
-    const auto window = static_cast<std::int32_t>(static_cast<std::uint32_t>(*period) * SecondsPerDay);
-    if (platform::dispatch::wallNow() - last < window) return std::nullopt;
-  }
-
-  const platform::Value& url = contents["url"];
-  if (!url.isNull() && !url.isString()) return std::nullopt;
-  auto title = decodedText(contents["title"]);
-  auto message = decodedText(contents["Description"]);
-  auto cancel = decodedText(contents["Cancel"]);
-  auto done = decodedText(contents["Done"]);
-  if (!title || !message || !cancel || !done) return std::nullopt;
-  return Notice{*kind, url.stringOr(), std::move(*title), std::move(*message), std::move(*cancel), std::move(*done)};
-}
 
 }  // namespace
 
@@ -104,10 +55,11 @@ void QLXAppDelegate::checkAppUpdate() {
 void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
   const platform::Value* contents = CatalogueAnswer::successfulContents(responseObject);
   if (contents == nullptr) return;
-  const auto notice = readNotice(*contents);
+  auto& defaults = platform::UserDefaults::standard();
+  const auto notice =
+      UpdateNotice::fromContents(*contents, defaults.doubleForKey(LastUpdateKey), platform::dispatch::wallNow());
   if (!notice) return;
 
-  auto& defaults = platform::UserDefaults::standard();
   defaults.setObject(LastUpdateKey, platform::dispatch::wallNow());
   defaults.synchronize();
   updateUrl_ = notice->url;

@@ -1,12 +1,11 @@
 #include "app/instru/TableViewController.h"
 
 #include <cfloat>
-#include <climits>
 #include <map>
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/ListNavigationView.h"
-#include "engine/Engine/ValueNumbers.h"
+#include "app/instru/GuideContent.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr int kTypeOffset = 145;
 constexpr int kPictureType = 150;
 constexpr int kLabelTag = 1;
 constexpr int kPictureTag = 2;
@@ -60,9 +58,6 @@ const RowKind* textKind(int type) {
   return nullptr;
 }
 
-// The content file's type plus 145, kept inside int.
-int rowType(int fileType) { return fileType > INT_MAX - kTypeOffset ? INT_MAX : fileType + kTypeOffset; }
-
 // The height a picture takes at a width.
 double pictureHeight(const platform::Image& picture, double width) {
   const platform::Size size = picture.size();
@@ -78,14 +73,7 @@ struct Rows {
 
 Rows readRows(const platform::Bundle& bundle, const std::string& fileName, double viewWidth) {
   Rows rows;
-  const auto document = platform::XMLDocument::fromFile(bundle.bundlePath() + "/" + fileName);
-  document.iterate("chapter.item", [&rows](const platform::XMLElement& item) {
-    auto model = std::make_shared<DetailViewCellModel>();
-    const auto type = item.child("type");
-    model->setType(rowType(type ? ValueNumbers::intValue(platform::Value(type->text())) : 0));
-    if (const auto content = item.child("content")) model->setContent(content->text());
-    rows.models.push_back(std::move(model));
-  });
+  rows.models = GuideContent::readItems(platform::XMLDocument::fromFile(bundle.bundlePath() + "/" + fileName));
   std::map<std::string, std::shared_ptr<platform::Image>> pictures;
   for (const auto& model : rows.models) {
     if (model->type() == kPictureType && model->content()) {

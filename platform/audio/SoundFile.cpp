@@ -43,10 +43,23 @@ bool fail(std::string* error, std::string reason) {
   return false;
 }
 
-// Converts one decoded frame (or, with none, what the resampler still holds) and appends it.
+// How decoding went: on, or stopped by a fault or by a sound longer than kMaxSoundSeconds.
+enum class Decoding { Ok, Failed, TooLong };
+
+// The most frames a sound may hold; one more tells that it is too long.
+std::size_t maxFrames(const PCMSound& sound) {
+  return static_cast<std::size_t>(kMaxSoundSeconds * sound.sampleRate);
+}
+
+bool tooLong(const PCMSound& sound) { return sound.frameCount() > maxFrames(sound); }
+
+// Converts one decoded frame (or, with none, what the resampler still holds) and appends it, never
+// beyond one frame past the longest sound (the resampler keeps the rest, which is then dropped).
 bool appendConverted(SwrContext* resampler, const AVFrame* frame, PCMSound& sound) {
   const int inputCount = frame != nullptr ? frame->nb_samples : 0;
-  const int room = swr_get_out_samples(resampler, inputCount);
+  const std::size_t allowed = maxFrames(sound) + 1 - std::min(sound.frameCount(), maxFrames(sound) + 1);
+  const int room = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(swr_get_out_samples(resampler, inputCount), 0)), allowed));
   if (room <= 0) return true;
   const std::size_t start = sound.samples.size();
   sound.samples.resize(start + static_cast<std::size_t>(room) * static_cast<std::size_t>(sound.channels));
@@ -63,14 +76,15 @@ bool appendConverted(SwrContext* resampler, const AVFrame* frame, PCMSound& soun
 }
 
 // Takes every frame the decoder has ready.
-bool drainDecoder(AVCodecContext* decoder, AVFrame* frame, SwrContext* resampler, PCMSound& sound) {
+Decoding drainDecoder(AVCodecContext* decoder, AVFrame* frame, SwrContext* resampler, PCMSound& sound) {
   for (;;) {
     const int received = avcodec_receive_frame(decoder, frame);
-    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
-    if (received < 0) return false;
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Decoding::Ok;
+    if (received < 0) return Decoding::Failed;
     const bool ok = appendConverted(resampler, frame, sound);
     av_frame_unref(frame);
-    if (!ok) return false;
+    if (!ok) return Decoding::Failed;
+    if (tooLong(sound)) return Decoding::TooLong;
   }
 }
 
@@ -105,6 +119,11 @@ std::optional<PCMSound> decodeSoundFile(const std::string& path, std::string* er
     fail(error, "cannot decode the audio of " + path);
     return std::nullopt;
   }
+  if (decoder->sample_rate > kMaxSampleRate) {
+    fail(error, path + " has " + std::to_string(decoder->sample_rate) + " samples a second, more than " +
+                    std::to_string(kMaxSampleRate));
+    return std::nullopt;
+  }
 
   AVChannelLayout inputLayout{};
   if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&decoder->ch_layout) == 0) {
@@ -130,22 +149,27 @@ std::optional<PCMSound> decodeSoundFile(const std::string& path, std::string* er
 
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-  bool ok = packet && frame;
-  while (ok && av_read_frame(format.get(), packet.get()) >= 0) {
+  Decoding state = packet && frame ? Decoding::Ok : Decoding::Failed;
+  while (state == Decoding::Ok && av_read_frame(format.get(), packet.get()) >= 0) {
     if (packet->stream_index == stream) {
       // A damaged packet is skipped, as players do; the rest of the sound still plays.
       if (avcodec_send_packet(decoder.get(), packet.get()) >= 0) {
-        ok = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound);
+        state = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound);
       }
     }
     av_packet_unref(packet.get());
   }
-  if (ok) {
+  if (state == Decoding::Ok) {
     avcodec_send_packet(decoder.get(), nullptr);  // the decoder's delayed frames
-    ok = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound) &&
-         appendConverted(resampler.get(), nullptr, sound);
+    state = drainDecoder(decoder.get(), frame.get(), resampler.get(), sound);
+    if (state == Decoding::Ok && !appendConverted(resampler.get(), nullptr, sound)) state = Decoding::Failed;
+    if (state == Decoding::Ok && tooLong(sound)) state = Decoding::TooLong;
   }
-  if (!ok) {
+  if (state == Decoding::TooLong) {
+    fail(error, path + " lasts longer than " + std::to_string(static_cast<int>(kMaxSoundSeconds)) + " seconds");
+    return std::nullopt;
+  }
+  if (state == Decoding::Failed) {
     fail(error, "cannot decode the audio of " + path);
     return std::nullopt;
   }

@@ -19,8 +19,14 @@ struct PCMSound {
   double duration() const { return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0; }
 };
 
+// What a sound may be, so that a small file cannot make the decoder fill memory (a text format of
+// FFmpeg's, for instance, synthesises hours of tone from one line): at most this long (as the
+// platform's system sounds), at most this many samples a second.
+inline constexpr double kMaxSoundSeconds = 30;
+inline constexpr int kMaxSampleRate = 384000;
+
 // The first audio stream of the file, decoded whole; nullopt with a reason in `error` when the
-// file cannot be read or holds no decodable audio.
+// file cannot be read, holds no decodable audio, or a sound longer or faster than the limits.
 std::optional<PCMSound> decodeSoundFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace platform::audio

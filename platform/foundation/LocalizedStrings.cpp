@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-using Table = std::map<std::string, std::string, std::less<>>;
-
 std::uint32_t hexValue(char c) {
   if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
   return static_cast<std::uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
@@ -130,30 +128,15 @@ class StringsParser {
   std::size_t pos_ = 0;
 };
 
-std::shared_ptr<const Table> readTable(const std::string& path) {
-  auto table = std::make_shared<Table>();
-  const auto bytes = fs::readFile(path);
-  if (!bytes) return table;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (text.starts_with("bplist") || text.starts_with("<?xml")) {
-    if (auto list = Value::fromPlist(*bytes); list && list->dictionary())
-      for (const auto& [key, value] : *list->dictionary())
-        if (value.isString()) table->insert_or_assign(key, *value.string());
-    return table;
-  }
-  if (auto entries = parseStringsFile(text))
-    for (auto& [key, value] : *entries) table->insert_or_assign(std::move(key), std::move(value));
-  return table;
-}
-
-std::shared_ptr<const Table> cachedTable(const std::string& path) {
+std::shared_ptr<const StringsTable> cachedTable(const std::string& path) {
   static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const Table>, std::less<>> tables;
+  static std::map<std::string, std::shared_ptr<const StringsTable>, std::less<>> tables;
   {
     std::lock_guard lock(mutex);
     if (auto found = tables.find(path); found != tables.end()) return found->second;
   }
-  auto table = readTable(path);
+  const auto bytes = fs::readFile(path);
+  auto table = std::make_shared<const StringsTable>(bytes ? readStringsTable(*bytes) : StringsTable());
   std::lock_guard lock(mutex);
   return tables.try_emplace(path, std::move(table)).first->second;
 }
@@ -162,6 +145,20 @@ std::shared_ptr<const Table> cachedTable(const std::string& path) {
 
 std::optional<std::vector<std::pair<std::string, std::string>>> parseStringsFile(std::string_view text) {
   return StringsParser(text).parse();
+}
+
+StringsTable readStringsTable(std::span<const std::uint8_t> bytes) {
+  StringsTable table;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.starts_with("bplist") || text.starts_with("<?xml")) {
+    if (auto list = Value::fromPlist(Data(bytes.begin(), bytes.end())); list && list->dictionary())
+      for (const auto& [key, value] : *list->dictionary())
+        if (value.isString()) table.insert_or_assign(key, *value.string());
+    return table;
+  }
+  if (auto entries = parseStringsFile(text))
+    for (auto& [key, value] : *entries) table.insert_or_assign(std::move(key), std::move(value));
+  return table;
 }
 
 std::string localizedString(const Bundle& bundle, std::string_view key, std::string_view value, std::string_view table) {

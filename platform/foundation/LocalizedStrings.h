@@ -8,7 +8,11 @@
 // with the escapes \" \\ \n \t \r and \Uxxxx; a table may also be a property list (XML or binary)
 // holding one dictionary. A table is read once per file and kept.
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,5 +36,11 @@ std::string formatLocalized(std::string_view format, const std::vector<std::stri
 
 // The entries of a strings file in text form; nullopt when the text does not parse.
 std::optional<std::vector<std::pair<std::string, std::string>>> parseStringsFile(std::string_view text);
+
+// The table a strings file's bytes hold, as a bundle reads it: a property list ("bplist" or "<?xml"
+// at the start) gives the strings of its dictionary, text the entries of the text form (a later
+// entry of a key replaces an earlier one). Bytes that hold neither give an empty table.
+using StringsTable = std::map<std::string, std::string, std::less<>>;
+StringsTable readStringsTable(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

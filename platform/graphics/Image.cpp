@@ -14,6 +14,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/ImageImpl.h"
 
 namespace platform {
@@ -29,6 +30,23 @@ double scaleFromFileName(const std::string& path) {
   if (name.ends_with("@2x")) return 2;
   if (name.ends_with("@3x")) return 3;
   return 1;
+}
+
+// The decoded frames of one animated picture take at most this many bytes: each frame is a whole
+// picture of the animation's size, so a small file of many frames on a large canvas would
+// otherwise take any amount of memory.
+constexpr qint64 kMaxAnimationBytes = qint64{256} << 20;
+constexpr qint64 kBytesPerPixel = 4;
+
+void logAnimationTooLarge(qint64 frames, QSize size) {
+  logf("Animated GIF of %lld frames of %dx%d pixels exceeds %lld MB decoded: not decoded", static_cast<long long>(frames),
+       size.width(), size.height(), static_cast<long long>(kMaxAnimationBytes >> 20));
+}
+
+// The logical screen of a GIF (its header's size), which every decoded frame fills.
+QSize gifScreenSize(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 10 || !std::equal(bytes.begin(), bytes.begin() + 3, "GIF")) return {};
+  return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
 }
 
 // The file name without its folder.
@@ -101,9 +119,23 @@ std::shared_ptr<Image> Image::animatedFromGifData(std::span<const std::uint8_t> 
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  // Refused before decoding when the file tells its size and frame count; else as the frames come.
+  const QSize canvas = gifScreenSize(bytes);
+  const qint64 count = reader.imageCount();
+  if (canvas.isValid() && count > 0 &&
+      count > kMaxAnimationBytes / std::max<qint64>(1, kBytesPerPixel * canvas.width() * canvas.height())) {
+    logAnimationTooLarge(count, canvas);
+    return nullptr;
+  }
   std::vector<std::shared_ptr<Image>> frames;
-  int milliseconds = 0;
+  qint64 decodedBytes = 0;
+  std::int64_t milliseconds = 0;
   for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+    decodedBytes += kBytesPerPixel * frame.width() * frame.height();  // as the frame is kept
+    if (decodedBytes > kMaxAnimationBytes) {
+      logAnimationTooLarge(static_cast<qint64>(frames.size()) + 1, frame.size());
+      return nullptr;
+    }
     const int delay = reader.nextImageDelay();
     milliseconds += delay <= 10 ? 100 : delay;
     frames.push_back(Impl::wrap(std::move(frame), scale));
@@ -111,7 +143,7 @@ std::shared_ptr<Image> Image::animatedFromGifData(std::span<const std::uint8_t> 
   }
   if (frames.empty()) return nullptr;
   if (frames.size() == 1) return frames.front();
-  return animated(std::move(frames), milliseconds / 1000.0);
+  return animated(std::move(frames), static_cast<double>(milliseconds) / 1000.0);
 }
 
 std::shared_ptr<Image> Image::blank(int pixelWidth, int pixelHeight, double scale) {

@@ -35,7 +35,8 @@ class Image {
   static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames, double duration);
   // Decodes a GIF with all its frames; the duration is the sum of the frame delays (a delay of 10 ms
   // or less counts as 100 ms, as browsers do). A GIF of one frame gives a plain image; nullptr when
-  // the bytes are no image.
+  // the bytes are no image, or when its frames would take more than 256 MB decoded (with a console
+  // line).
   static std::shared_ptr<Image> animatedFromGifData(std::span<const std::uint8_t> bytes, double scale = 1);
 
   int pixelWidth() const;

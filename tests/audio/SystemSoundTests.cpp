@@ -116,6 +116,37 @@ TEST_F(SystemSoundTest, RefusesMissingFilesTextAndOtherSchemes) {
   }
 }
 
+// A few bytes must not fill memory: a text that FFmpeg's binaural-beat format reads as a day of tone,
+// a WAV longer than a system sound may be, one of a million samples a second.
+TEST_F(SystemSoundTest, RefusesSoundsTooLongOrTooFast) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  std::string fast = toneWav(0.01, 8000);
+  fast.replace(24, 4, std::string{'\x40', '\x42', '\x0F', '\x00'});  // the rate: 1000000 samples a second
+  const Case cases[] = {
+      {"day.m4a", "-SE\na: 200+10/50\nNOW a\n+24:00:00 a\n", "lasts longer than 30 seconds"},
+      {"long.wav", toneWav(30.5, 8000), "lasts longer than 30 seconds"},
+      {"fast.wav", fast, "1000000 samples a second, more than 384000"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_ + "/" + c.name;
+    testing_support::writeFile(path, c.bytes);
+    std::string error;
+    EXPECT_FALSE(platform::audio::decodeSoundFile(path, &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    SystemSoundID sound = 0;
+    EXPECT_EQ(platform::audio::createSystemSound(path, &sound), SoundStatus::UnreadableFile) << c.name;
+  }
+  testing_support::writeFile(folder_ + "/30.wav", toneWav(30, 8000));
+  std::string error;
+  const auto longest = platform::audio::decodeSoundFile(folder_ + "/30.wav", &error);
+  ASSERT_TRUE(longest) << error;
+  EXPECT_DOUBLE_EQ(longest->duration(), 30);
+}
+
 TEST_F(SystemSoundTest, APlayEndsAfterTheSoundsLengthOnTheClockAndCallsItsCompletion) {
   const SystemSoundID sound = make("file://" + folder_ + "/tone%20one.wav");
   EXPECT_EQ(platform::audio::systemSoundDuration(sound), 1.5);

@@ -54,6 +54,27 @@ std::vector<std::uint8_t> solidGif(int width, int height, const std::vector<std:
   return bytes;
 }
 
+// A GIF of `frames` one-pixel frames on a canvas of the given size, each shown for `delay`
+// hundredths of a second: a few bytes a frame, however large the canvas.
+std::vector<std::uint8_t> onePixelFramesGif(int width, int height, int frames, int delay) {
+  auto little = [](std::vector<std::uint8_t>& out, int value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8 & 0xFF));
+  };
+  std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  little(gif, width);
+  little(gif, height);
+  gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});  // two colours: black, white
+  for (int i = 0; i < frames; ++i) {
+    gif.insert(gif.end(), {0x21, 0xF9, 0x04, 0x00});  // graphic control: the delay
+    little(gif, delay);
+    gif.insert(gif.end(), {0x00, 0x00, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00});  // a 1x1 frame at 0, 0
+    gif.insert(gif.end(), {0x02, 0x02, 0x44, 0x01, 0x00});                   // its one pixel, LZW coded
+  }
+  gif.push_back(0x3B);
+  return gif;
+}
+
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
@@ -85,6 +106,23 @@ TEST(AnimatedImages, GifRoundTripKeepsFramesAndDelays) {
   const std::vector<std::uint8_t> junk = {'G', 'I', 'F', '8', '9', 'a', 0, 1};
   EXPECT_FALSE(Image::animatedFromGifData(junk));
   EXPECT_FALSE(Image::animatedFromGifData({}));
+}
+
+// Hostile GIFs: a small file whose frames would take gigabytes decoded is refused with a line; a
+// long run of the longest delays adds up without overflowing.
+TEST(AnimatedImages, HostileGifsAreBounded) {
+  testing_support::ConsoleCapture console;
+  EXPECT_FALSE(Image::animatedFromGifData(onePixelFramesGif(4000, 4000, 40, 10)));
+  EXPECT_TRUE(console.contains("Animated GIF of 40 frames of 4000x4000 pixels exceeds 256 MB decoded"))
+      << ::testing::PrintToString(console.lines());
+  const auto small = Image::animatedFromGifData(onePixelFramesGif(100, 100, 40, 10));
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->frames().size(), 40u);
+
+  constexpr int kFrames = 3300, kLongestDelay = 65535;  // hundredths of a second
+  const auto slow = Image::animatedFromGifData(onePixelFramesGif(1, 1, kFrames, kLongestDelay));
+  ASSERT_TRUE(slow);
+  EXPECT_DOUBLE_EQ(slow->duration(), kFrames * (kLongestDelay / 100.0));
 }
 
 TEST(AnimatedImages, MadeFromFramesTakeTheFirstFramesSize) {

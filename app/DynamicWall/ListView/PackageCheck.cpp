@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Common/CatalogueAnswer.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -16,6 +17,16 @@ bool failed(std::string* why, std::string reason) {
 }
 
 }  // namespace
+
+std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer) {
+  const platform::Value* contents = CatalogueAnswer::successfulContents(answer);
+  if (contents == nullptr || !contents->isDictionary()) return std::nullopt;
+  const std::string* url = (*contents)["url"].string();
+  const std::string* sha256 = (*contents)["sha256"].string();
+  const std::string* signature = (*contents)["signature"].string();
+  if (url == nullptr || sha256 == nullptr || signature == nullptr || url->empty()) return std::nullopt;
+  return PackageAnswer{*url, {*sha256, *signature}};
+}
 
 bool verify(const std::string& path, const Seal& seal, const std::string& publicKey, std::string* why) {
   namespace crypto = platform::crypto;

@@ -5,7 +5,10 @@
 // signature verifies with the catalogue's public key, a setting of the application
 // ("CataloguePublicKey", Base64).
 
+#include <optional>
 #include <string>
+
+#include "platform/foundation/Value.h"
 
 namespace PackageCheck {
 
@@ -14,6 +17,16 @@ struct Seal {
   std::string sha256;     // 64 hexadecimal digits
   std::string signature;  // Base64 of the 64-byte signature
 };
+
+// The catalogue's answer to the package request: the package's address and its seal.
+struct PackageAnswer {
+  std::string url;
+  Seal seal;
+};
+
+// The package of the catalogue's answer: "Contents" with the texts "url", "sha256" and
+// "signature" (the answer's "State" reporting success); nullopt for any other answer.
+std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer);
 
 // Whether the file at the host path is the sealed package; when not, *why says what failed.
 bool verify(const std::string& path, const Seal& seal, const std::string& publicKey, std::string* why);

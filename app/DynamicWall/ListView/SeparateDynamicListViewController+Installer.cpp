@@ -39,23 +39,6 @@ constexpr const char* kPackageRequestPath = "/Kelto/package.php";
 constexpr ProgressHUD::MaskType kMask = ProgressHUD::MaskType::Gradient;
 constexpr int kOperationNumber = 1;
 
-struct PackageAnswer {
-  std::string url;
-  PackageCheck::Seal seal;
-};
-
-// The package of the catalogue's answer: "Contents" with the texts "url", "sha256" and
-// "signature"; nullopt for any other answer.
-std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer) {
-  const platform::Value* contents = CatalogueAnswer::successfulContents(answer);
-  if (contents == nullptr || !contents->isDictionary()) return std::nullopt;
-  const std::string* url = (*contents)["url"].string();
-  const std::string* sha256 = (*contents)["sha256"].string();
-  const std::string* signature = (*contents)["signature"].string();
-  if (url == nullptr || sha256 == nullptr || signature == nullptr || url->empty()) return std::nullopt;
-  return PackageAnswer{*url, {*sha256, *signature}};
-}
-
 void logProgress(std::int64_t bytesRead, std::int64_t totalBytesRead, std::int64_t totalBytesExpected,
                  std::int64_t totalBytesReadForFile, std::int64_t totalBytesExpectedToReadForFile) {
   platform::logf("Operation%i: bytesRead: %ld", kOperationNumber, static_cast<long>(bytesRead));
@@ -94,7 +77,7 @@ void SeparateDynamicListViewController::naviBarButtonClick() {
   manager->GET(
       url, {},
       [self](platform::network::HTTPRequestOperation&, const platform::Value& answer) {
-        const auto package = readPackageAnswer(answer);
+        const auto package = PackageCheck::readPackageAnswer(answer);
         if (!package) {
           platform::log("No package in the answer: " + CatalogueAnswer::describe(answer));
           ProgressHUD::showErrorWithStatus("Download Error");

@@ -1,8 +1,8 @@
 #pragma once
 // Private to the platform library: the screen of an application that runs headless without a
 // script. What a window would show is written, about once a second while it changes, to the
-// device's "/var/mobile/Media/Screenshots/<name>.png" (<name>: the main bundle's name, as
-// "Tapestra" for Tapestra.app), so a person can look at a headless device.
+// device's "/var/mobile/Media/Screenshots/<name>.png" (<name>: the main bundle's name
+// without ".app"), so a person can look at a headless device.
 
 #include <string>
 

@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     } else if (argument == "--preset" && hasValue) {
       char* end = nullptr;
       const long value = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || value < 1 || value > 1000) return usage();
+      if (*end != '\0' || value < 1 || value > 1000) {
+        std::fprintf(stderr, "SpringBoard: --preset takes a number from 1 to 1000, not \"%s\"\n", argv[i]);
+        return usage();
+      }
       preset = static_cast<int>(value);
     } else if (argument == "--stock") {
       stock = choiceGiven = true;

@@ -39,6 +39,14 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
 }
 
 // The path without trailing slashes ("/" stays).
+// Flushes a folder's entries (a rename into it) to the disk; best effort.
+void syncDirectory(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 std::string_view trimTrailingSlashes(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   return path;
@@ -159,15 +167,22 @@ bool writeFile(const std::string& path, const Data& bytes, bool atomic) {
     const bool ok = writeAll(fd, bytes.data(), bytes.size());
     return (::close(fd) == 0) && ok;
   }
-  // A temporary file beside the destination, renamed over it: readers see the old or the new file.
-  std::string temp = std::string(trimTrailingSlashes(path)) + ".tmp-XXXXXX";
+  // A temporary file beside the destination, flushed to the disk and renamed over it, then the
+  // folder flushed: readers, and the disk after a crash, hold the old file or the new one whole.
+  // A failed write leaves the old file as it was.
+  const std::string target(trimTrailingSlashes(path));
+  std::string temp = target + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size());
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncDirectory(deletingLastPathComponent(target));
+  return true;
 }
 
 bool writeFile(const std::string& path, std::string_view text, bool atomic) {

@@ -29,7 +29,8 @@ bool moveItem(const std::string& from, const std::string& to);
 std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path);
 
 std::optional<Data> readFile(const std::string& path);
-// Writes through a temporary file in the same folder renamed into place when atomic.
+// Atomic: through a temporary file in the same folder, flushed to the disk and renamed into place
+// (the folder flushed too), so a failed write or a crash leaves the old file whole.
 bool writeFile(const std::string& path, const Data& bytes, bool atomic = true);
 bool writeFile(const std::string& path, std::string_view text, bool atomic = true);
 

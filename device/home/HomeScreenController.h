@@ -36,6 +36,7 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   ~HomeScreenController() override;
 
   void loadView() override;
+  ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
 
   // Takes a crash mark left by the run before, lists the stock and installed wallpapers and shows
   // the chosen one (or the stock background).

@@ -248,7 +248,7 @@ TEST_P(StatusBarClockTest, TheTimeTakesTheDeviceFormAndChangesWithTheMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StatusBarClockTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "TwentyFourHour" : "TwelveHour"; });
+                         [](const testing::TestParamInfo<bool>& param) { return param.param ? "TwentyFourHour" : "TwelveHour"; });
 
 TEST_F(StatusBarTest, AnUnusableClockFormIsToldAndTheHostDecides) {
   testing_support::ConsoleCapture console;

@@ -2,6 +2,7 @@
 
 #include "app/Common/MainBundleAssets.h"
 #include "app/WallList/CreativeWallpapers.h"
+#include "platform/springboard/ProceduralWallpaper.h"
 #include "wallpapers/Fireworks/FireworkRecipe.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::optional<std::string> LiveFireworkWallpaper::getImagePathFromName(std::stri
 
 platform::Value LiveFireworkWallpaper::presetWallpaperOptions() {
   return platform::Value(platform::Array{platform::Value(
-      platform::Dictionary{{"kSBUIMagicWallpaperThumbnailNameKey", "magic-wallpaper1"}, {"info", "1"}})});
+      platform::Dictionary{{springboard::kThumbnailNameKey, "magic-wallpaper1"}, {"info", "1"}})});
 }
 
 void LiveFireworkWallpaper::AddShakeToActive() {

@@ -182,6 +182,26 @@ TEST_F(PreviewTest, FireSignShakeRelightsInTheNextColourAndIgnoresShakesForTwoAn
   EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[2]);
 }
 
+TEST_F(PreviewTest, FireSignShakeEffectsInTheDarkEachAdvanceTheColour) {
+  const auto view = SignFireview::create({0, 0, 320, 568});
+  const struct {
+    double at;
+    bool shakeEffect;
+    float birthRate;
+    int shakeCount;
+  } steps[] = {{0, true, 0, 0}, {1, true, 0, 0}, {1.49, false, 0, 0}, {1.5, false, 1000, 1}, {2.49, false, 1000, 1},
+               {2.5, false, 1000, 2}};
+  for (const auto& step : steps) {
+    runTo(step.at);
+    if (step.shakeEffect) view->setShakeEffect();
+    EXPECT_EQ(fireBirthRate(*view), step.birthRate) << "at " << step.at << " s";
+    EXPECT_EQ(view->shakeCount(), step.shakeCount) << "at " << step.at << " s";
+  }
+  EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[2]);
+  EXPECT_EQ(view->smoke()->color(), FireSignRecipe::colorTable()[2]);
+  EXPECT_EQ(clock_.pendingTimers(), 1u) << "only the next sample";
+}
+
 TEST_F(PreviewTest, FireSignFollowsTouchesAndItsTeardownStopsTheAccelerometer) {
   auto view = SignFireview::create({0, 0, 320, 568});
   auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));

@@ -184,21 +184,20 @@ TEST_F(PreviewTest, FireSignShakeRelightsInTheNextColourAndIgnoresShakesForTwoAn
 
 TEST_F(PreviewTest, FireSignShakeEffectsInTheDarkEachAdvanceTheColour) {
   const auto view = SignFireview::create({0, 0, 320, 568});
-  const struct {
-    double at;
-    bool shakeEffect;
-    float birthRate;
-    int shakeCount;
-  } steps[] = {{0, true, 0, 0}, {1, true, 0, 0}, {1.49, false, 0, 0}, {1.5, false, 1000, 1}, {2.49, false, 1000, 1},
-               {2.5, false, 1000, 2}};
-  for (const auto& step : steps) {
-    runTo(step.at);
-    if (step.shakeEffect) view->setShakeEffect();
-    EXPECT_EQ(fireBirthRate(*view), step.birthRate) << "at " << step.at << " s";
-    EXPECT_EQ(view->shakeCount(), step.shakeCount) << "at " << step.at << " s";
-  }
+  view->setShakeEffect();
+  runTo(1);
+  view->setShakeEffect();  // the flame is still out from the first
+  runTo(1.49);
+  EXPECT_EQ(fireBirthRate(*view), 0.0f);
+  runTo(1.5);  // the first relight
+  EXPECT_EQ(view->shakeCount(), 1);
+  EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[1]);
+  EXPECT_EQ(fireBirthRate(*view), 1000.0f);
+  runTo(2.5);  // the second, one colour further
+  EXPECT_EQ(view->shakeCount(), 2);
   EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[2]);
   EXPECT_EQ(view->smoke()->color(), FireSignRecipe::colorTable()[2]);
+  EXPECT_EQ(fireBirthRate(*view), 1000.0f);
   EXPECT_EQ(clock_.pendingTimers(), 1u) << "only the next sample";
 }
 

@@ -28,8 +28,8 @@ struct InstalledWallpaper {
   std::vector<std::shared_ptr<platform::Image>> thumbnails;
 };
 
-// The preset dictionary key that names a preset's thumbnail picture.
-inline constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
+// The preset dictionary key that names a preset's thumbnail picture (the plug-in interface's).
+using springboard::kThumbnailNameKey;
 
 // Loads every wallpaper bundle in the device's procedural wallpaper folder, in name order; the
 // first of two bundles with one identifier wins.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
@@ -371,6 +372,36 @@ TEST_F(ApplyScreenTest, AReadOnlyStockFolderKeepsEveryStockPicture) {
   ASSERT_TRUE(ui::AlertView::visibleAlert());
   EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Not Fully Applied");
   for (const auto& [name, bytes] : before) EXPECT_EQ(platform::fs::readFile(folder + "/" + name), bytes) << name;
+}
+
+// A disk too full for any picture of the set: each write fails where its new file would go, never
+// where the stock file is, so every stock picture stays byte for byte and the alert says the set was
+// not fully applied. On a small file system of its own where the machine allows one, else under a
+// limit on the size of the files this process writes.
+TEST_F(ApplyScreenTest, ANearlyFullDiskKeepsEveryStockPictureByteForByte) {
+  launchWithStock();
+  const std::string folder = stockFolder();
+  std::map<std::string, platform::Data> before;
+  for (const auto& entry : stdfs::directory_iterator(folder)) before[entry.path().filename()] = *platform::fs::readFile(entry.path());
+  testing_support::SmallFileSystem small(folder, 1 << 20);
+  std::optional<testing_support::FileSizeLimit> limit;
+  if (small.mounted()) {
+    for (const auto& [name, bytes] : before) ASSERT_TRUE(platform::fs::writeFile(folder + "/" + name, bytes, false));
+    ASSERT_TRUE(small.fillUp());
+  } else {
+    limit.emplace(256);
+  }
+  auto& screen = open(0);
+  apply(screen);
+  limit.reset();
+  const auto alert = ui::AlertView::visibleAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Not Fully Applied");
+  EXPECT_EQ(alert->message().rfind("15 of 15 pictures of this set could not be written", 0), 0u) << alert->message();
+  for (const auto& [name, bytes] : before) EXPECT_EQ(platform::fs::readFile(folder + "/" + name), bytes) << name;
+  auto left = *platform::fs::contentsOfDirectory(folder);
+  std::erase(left, "filler");
+  EXPECT_EQ(left.size(), before.size()) << "nothing is left beside the stock pictures";
 }
 
 }  // namespace

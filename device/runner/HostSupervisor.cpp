@@ -16,8 +16,9 @@ std::string whole(double seconds) { return std::to_string(static_cast<long long>
 
 HostSupervisor::HostSupervisor(SupervisorSettings settings) : settings_(settings) {}
 
-void HostSupervisor::started() {
+void HostSupervisor::started(bool watched) {
   running_ = true;
+  watched_ = watched;
   endingForSilence_ = false;
   startedAt_ = lastBeat_ = platform::dispatch::now();
 }
@@ -27,7 +28,7 @@ void HostSupervisor::beat() {
 }
 
 std::optional<double> HostSupervisor::secondsUntilSilent() const {
-  if (!running_ || endingForSilence_) return std::nullopt;
+  if (!running_ || !watched_ || endingForSilence_) return std::nullopt;
   return std::max(0.0, lastBeat_ + settings_.watchdogSeconds - platform::dispatch::now());
 }
 

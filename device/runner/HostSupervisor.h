@@ -8,7 +8,7 @@
 //   after a pause that doubles from 1 s up to `longestRestartPause`; otherwise at once.
 // - Watchdog: a home screen that has not beaten (HostProcess.h) for `watchdogSeconds` is silent:
 //   the runner ends it (SIGKILL). The next start is told so (--after-hang): safe mode then skips
-//   the wallpaper it was drawing.
+//   the wallpaper it was drawing. One started without a heartbeat socket is not watched.
 // - Crash loop: a home screen that ends by a fault (a signal, the watchdog, a status other than 0)
 //   `faultsForSafeMode` times within `faultWindowSeconds` is started with the wallpaper plug-ins
 //   off (--plugins-off) until it next ends in order (status 0: a respring), which switches them on
@@ -33,8 +33,8 @@ class HostSupervisor {
  public:
   explicit HostSupervisor(SupervisorSettings settings = {});
 
-  // The home screen was started now.
-  void started();
+  // The home screen was started now; `watched`: it has a heartbeat socket (else no watchdog).
+  void started(bool watched = true);
   // A beat came from it.
   void beat();
   // Whether it has been silent for longer than the watchdog allows.
@@ -60,6 +60,7 @@ class HostSupervisor {
  private:
   SupervisorSettings settings_;
   bool running_ = false;
+  bool watched_ = false;
   double startedAt_ = 0;
   double lastBeat_ = 0;
   bool endingForSilence_ = false;

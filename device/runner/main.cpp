@@ -233,7 +233,7 @@ void Device::startHome() {
     restartHomeAfter(restart);
     return;
   }
-  supervisor_.started();
+  supervisor_.started(heartbeat_ >= 0);
 }
 
 void Device::closeHeartbeat() {

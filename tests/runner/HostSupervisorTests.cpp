@@ -85,6 +85,12 @@ TEST_F(HostSupervisorTest, AHomeScreenSilentForTheWatchdogsTimeIsEndedAndTheNext
   // The next one, told so, lives on; the one after is told nothing.
   clock_.advance(restart.pause);
   EXPECT_EQ(liveAndEnd(30, kExitedInOrder).arguments, Strings{});
+
+  // One without a heartbeat socket (none could be made) is never taken for silent.
+  supervisor_.started(false);
+  clock_.advance(10 * timeout);
+  EXPECT_FALSE(supervisor_.silent());
+  EXPECT_FALSE(supervisor_.secondsUntilSilent());
 }
 
 TEST_F(HostSupervisorTest, AHomeScreenThatKeepsEndingGetsThePlugInsOffUntilARespring) {

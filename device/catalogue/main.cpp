@@ -1,7 +1,5 @@
-// catalogue-service: the local catalogue service of the simulated device.
-//
-//   catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]
-//                     [--signing-key <file>] [--package-rate <bytes per second>] [--exit-with-parent]
+// catalogue-service: the local catalogue service of the simulated device. Its command line is
+// kUsage below; --help prints it, and one it cannot take ends it with the usage and status 2.
 //
 // --signing-key names the file of the Ed25519 key with which package answers are signed (the build
 // makes one: build/keys/catalogue-signing.key); without it no package is offered. --package-rate
@@ -17,18 +15,47 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "device/catalogue/CatalogueService.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]\n"
-               "                         [--signing-key <file>] [--package-rate <bytes per second>]"
-               " [--exit-with-parent]\n");
+constexpr const char* kUsage =
+    "usage: catalogue-service [--root DIR] [--packages FOLDER] [--port PORT] [--signing-key FILE]\n"
+    "                         [--package-rate BYTES] [--exit-with-parent]\n"
+    "       catalogue-service --help\n"
+    "\n"
+    "The local catalogue service of the simulated device, on 127.0.0.1.\n"
+    "\n"
+    "  --root DIR           the device root, whose update notice it serves\n"
+    "  --packages FOLDER    the wallpaper packages it offers (<Name>.zip)\n"
+    "  --port PORT          the port to listen on (0, the default: a free one)\n"
+    "  --signing-key FILE   the Ed25519 key that signs package answers; without it no package\n"
+    "                       is offered\n"
+    "  --package-rate BYTES send packages at most that many bytes a second (0: at full speed)\n"
+    "  --exit-with-parent   end when the process that started it ends\n"
+    "  --help               print this and exit\n";
+
+// The usage on standard output for --help (status 0), else what is wrong and the usage on
+// standard error (status 2).
+int usage(const std::string& complaint = {}) {
+  if (complaint.empty()) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "catalogue-service: %s\n%s", complaint.c_str(), kUsage);
   return 2;
+}
+
+// A whole number from 0 to `most`, all of the text.
+std::optional<long long> wholeNumber(const char* text, long long most) {
+  char* end = nullptr;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > most) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -38,27 +65,31 @@ int main(int argc, char** argv) {
   bool exitWithParent = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--root" && hasValue) {
-      options.root = argv[++i];
-    } else if (argument == "--packages" && hasValue) {
-      options.packages = argv[++i];
-    } else if (argument == "--port" && hasValue) {
-      char* end = nullptr;
-      const long port = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || port < 0 || port > 65535) return usage();
-      options.port = static_cast<int>(port);
-    } else if (argument == "--signing-key" && hasValue) {
-      options.signingKey = argv[++i];
-    } else if (argument == "--package-rate" && hasValue) {
-      char* end = nullptr;
-      const long long rate = std::strtoll(argv[++i], &end, 10);
-      if (*end != '\0' || rate < 0) return usage();
-      options.packageBytesPerSecond = static_cast<std::size_t>(rate);
-    } else if (argument == "--exit-with-parent") {
+    if (argument == "--help") return usage();
+    if (argument == "--exit-with-parent") {
       exitWithParent = true;
+      continue;
+    }
+    if (argument != "--root" && argument != "--packages" && argument != "--port" && argument != "--signing-key" &&
+        argument != "--package-rate") {
+      return usage("unknown option \"" + argument + "\"");
+    }
+    if (i + 1 >= argc) return usage(argument + " needs a value");
+    const char* value = argv[++i];
+    if (argument == "--root") {
+      options.root = value;
+    } else if (argument == "--packages") {
+      options.packages = value;
+    } else if (argument == "--signing-key") {
+      options.signingKey = value;
+    } else if (argument == "--port") {
+      const auto port = wholeNumber(value, 65535);
+      if (!port) return usage("--port takes a number from 0 to 65535, not \"" + std::string(value) + "\"");
+      options.port = static_cast<int>(*port);
     } else {
-      return usage();
+      const auto rate = wholeNumber(value, std::numeric_limits<long long>::max());
+      if (!rate) return usage("--package-rate takes a number of bytes, not \"" + std::string(value) + "\"");
+      options.packageBytesPerSecond = static_cast<std::size_t>(*rate);
     }
   }
   if (exitWithParent) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/QLXAppDelegate.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -21,15 +22,9 @@ constexpr const char* kUsage =
     "  --window-origin X,Y  with a display: where the window goes on the desktop (pixels)\n"
     "  --help               print this and exit\n";
 
-// The usage on standard output for --help (status 0), else what is wrong and the usage on
-// standard error (status 2).
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  if (complaint.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::fprintf(stderr, "Tapestra: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
+  return platform::commandline::answerWithUsage("Tapestra", kUsage, complaint);
 }
 
 // Checks the command line (the application object reads it); a status to end with when it is

@@ -15,11 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <optional>
 #include <string>
 
 #include "device/catalogue/CatalogueService.h"
+#include "platform/foundation/CommandLine.h"
 
 namespace {
 
@@ -39,23 +38,9 @@ constexpr const char* kUsage =
     "  --exit-with-parent   end when the process that started it ends\n"
     "  --help               print this and exit\n";
 
-// The usage on standard output for --help (status 0), else what is wrong and the usage on
-// standard error (status 2).
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  if (complaint.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::fprintf(stderr, "catalogue-service: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
-}
-
-// A whole number from 0 to `most`, all of the text.
-std::optional<long long> wholeNumber(const char* text, long long most) {
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > most) return std::nullopt;
-  return value;
+  return platform::commandline::answerWithUsage("catalogue-service", kUsage, complaint);
 }
 
 }  // namespace
@@ -83,11 +68,11 @@ int main(int argc, char** argv) {
     } else if (argument == "--signing-key") {
       options.signingKey = value;
     } else if (argument == "--port") {
-      const auto port = wholeNumber(value, 65535);
+      const auto port = platform::commandline::number(value, 0, 65535, true);
       if (!port) return usage("--port takes a number from 0 to 65535, not \"" + std::string(value) + "\"");
       options.port = static_cast<int>(*port);
     } else {
-      const auto rate = wholeNumber(value, std::numeric_limits<long long>::max());
+      const auto rate = platform::commandline::number(value, 0, 1e15, true);
       if (!rate) return usage("--package-rate takes a number of bytes, not \"" + std::string(value) + "\"");
       options.packageBytesPerSecond = static_cast<std::size_t>(*rate);
     }

@@ -87,7 +87,8 @@ void HomeScreenController::choose(const std::optional<WallpaperChoice>& choice) 
 }
 
 std::optional<WallpaperChoice> HomeScreenController::byIdentifier(std::optional<WallpaperChoice> choice) const {
-  if (const InstalledWallpaper* named = choice ? find(choice->identifier) : nullptr) choice->identifier = named->identifier;
+  if (const InstalledWallpaper* named = choice ? find(choice->identifier) : nullptr)
+    choice->identifier = named->identifier;
   return choice;
 }
 

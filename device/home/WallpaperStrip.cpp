@@ -101,7 +101,9 @@ void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
 
 WallpaperStrip::~WallpaperStrip() { scroller_->setDelegate(nullptr); }
 
-ui::Rect WallpaperStrip::shownFrame() const { return {screen_.minX(), screen_.maxY() - kHeight, screen_.width(), kHeight}; }
+ui::Rect WallpaperStrip::shownFrame() const {
+  return {screen_.minX(), screen_.maxY() - kHeight, screen_.width(), kHeight};
+}
 
 ui::Rect WallpaperStrip::goneFrame() const { return {screen_.minX(), screen_.maxY(), screen_.width(), kHeight}; }
 

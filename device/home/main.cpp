@@ -27,6 +27,7 @@
 #include "device/home/HomePreferences.h"
 #include "device/home/HostProcess.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -59,23 +60,9 @@ constexpr const char* kUsage =
     "  --window-origin X,Y  with a display: where the window goes on the desktop (pixels)\n"
     "  --help               print this and exit\n";
 
-// The usage on standard output for --help (status 0), else what is wrong and the usage on
-// standard error (status 2).
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  if (complaint.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::fprintf(stderr, "SpringBoard: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
-}
-
-// A number from the command line: all of the text, finite, within the bounds.
-std::optional<double> numberIn(const char* text, double least, double most) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !(value >= least && value <= most)) return std::nullopt;
-  return value;
+  return platform::commandline::answerWithUsage("SpringBoard", kUsage, complaint);
 }
 
 struct Options {
@@ -105,16 +92,17 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       if (argument == "--wallpaper") {
         options.wallpaper = value;
       } else if (argument == "--preset") {
-        const auto preset = numberIn(value, 1, 1000);
-        if (!preset || *preset != static_cast<int>(*preset)) {
+        const auto preset = platform::commandline::number(value, 1, 1000, true);
+        if (!preset) {
           return usage(std::string("--preset takes a number from 1 to 1000, not \"") + value + "\"");
         }
         options.preset = static_cast<int>(*preset);
       } else if (argument == "--script") {
         options.script = true;
       } else if (argument == "--start-time") {
-        options.startTime = numberIn(value, 0, 4.0e9);
-        if (!options.startTime) return usage(std::string("--start-time takes seconds since 1970, not \"") + value + "\"");
+        options.startTime = platform::commandline::number(value, 0, 4.0e9);
+        if (!options.startTime)
+          return usage(std::string("--start-time takes seconds since 1970, not \"") + value + "\"");
       } else if (double x = 0, y = 0; std::sscanf(value, "%lf,%lf", &x, &y) != 2) {
         return usage(std::string("--window-origin takes X,Y, not \"") + value + "\"");
       }

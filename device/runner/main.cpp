@@ -49,6 +49,7 @@
 #include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -96,15 +97,9 @@ constexpr const char* kUsage =
     "A home screen that ends by a fault 3 times within 60 s is started with --plugins-off (no\n"
     "wallpaper plug-in) until the next respring (SpringBoard --help).\n";
 
-// The usage on standard output for --help (status 0), else what is wrong and the usage on
-// standard error (status 2).
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  if (complaint.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::fprintf(stderr, "run-device: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
+  return platform::commandline::answerWithUsage("run-device", kUsage, complaint);
 }
 
 void say(const std::string& line) {
@@ -150,10 +145,8 @@ double secondsSince(SteadyClock::time_point start) {
 
 // A positive number of the option's kind, or nullopt.
 std::optional<double> positiveNumber(const char* text) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !(value > 0) || value > 1e9) return std::nullopt;
-  return value;
+  const auto value = platform::commandline::number(text, 0, 1e9);
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 class Device {
@@ -431,7 +424,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     if (argument == "--root") {
       options.root = value;
     } else if (argument == "--package-rate") {
-      if (const auto rate = positiveNumber(value); !rate || *rate != std::floor(*rate)) {
+      if (!platform::commandline::number(value, 0, 1e15, true)) {
         return usage("--package-rate takes a whole number of bytes, not \"" + std::string(value) + "\"");
       }
       options.packageRate = value;

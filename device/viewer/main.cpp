@@ -27,6 +27,7 @@
 #include "device/viewer/ViewerDelegate.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/AbsoluteTime.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Application.h"
@@ -61,23 +62,9 @@ constexpr const char* kUsage =
     "  --time HH:MM:SS          the local time at the start (the clock's hands)\n"
     "  --help                   print this and exit\n";
 
-// The usage on standard output for --help (status 0), else what is wrong and the usage on
-// standard error (status 2).
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  if (complaint.empty()) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  std::fprintf(stderr, "wallpaper-viewer: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
-}
-
-// A number from the command line: all of the text, finite and not negative.
-std::optional<double> number(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !(value >= 0 && value <= 1e9)) return std::nullopt;
-  return value;
+  return platform::commandline::answerWithUsage("wallpaper-viewer", kUsage, complaint);
 }
 
 // Reads the command line; a status to end with when it is not one to show a wallpaper with.
@@ -93,7 +80,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       }
       if (i + 1 >= argc) return usage(arg + " needs a value");
       const std::string value = argv[++i];
-      const auto amount = number(value);
+      const auto amount = platform::commandline::number(value.c_str(), 0, 1e9);
       if (arg == "--out") {
         options.out = value;
       } else if (arg == "--time") {

@@ -5,8 +5,8 @@
 #include "HomeFixture.h"
 
 #include "device/home/HomePreferences.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScriptDriver.h"
 
 namespace home_test {
 namespace {
@@ -57,8 +57,8 @@ TEST_F(WallpaperStripTest, HiddenTheStripLeavesEveryTouchToTheWallpaper) {
     ui::Point from, to;
   } drags[] = {
       {{kBottomX, bottom - 30}, {kBottomX, bottom - 200}},  // begins above the edge
-      {{40, bottom - 2}, {280, bottom - 30}},                // along the edge
-      {{kBottomX, bottom - 2}, {kBottomX, bottom - 20}},     // too short
+      {{40, bottom - 2}, {280, bottom - 30}},               // along the edge
+      {{kBottomX, bottom - 2}, {kBottomX, bottom - 20}},    // too short
   };
   for (const auto& d : drags) {
     drag(d.from, d.to);

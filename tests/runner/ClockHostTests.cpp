@@ -145,7 +145,8 @@ TEST_F(RunnerTest, TheClockOnTheHomeScreenShowsTheLocalTimeAndItsSecondHandMoves
   // The hour hand: of the hands near the centre, the one that is not the minute hand.
   const auto nearCentre = handsIn(*a, kHourBand, isDark, 0.5);
   ASSERT_EQ(nearCentre.size(), 2u) << "the hour and minute hands near the centre";
-  const double hour = apart(nearCentre[0], minutes[0]) > apart(nearCentre[1], minutes[0]) ? nearCentre[0] : nearCentre[1];
+  const double hour =
+      apart(nearCentre[0], minutes[0]) > apart(nearCentre[1], minutes[0]) ? nearCentre[0] : nearCentre[1];
   EXPECT_LT(apart(hour, expected.hour), kReadingDegrees)
       << "hour hand at " << hour << " degrees, " << expected.hour << " expected";
   const auto secondsA = handsIn(*a, kSecondBand, isRed, 0.15);

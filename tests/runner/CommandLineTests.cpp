@@ -26,7 +26,8 @@ struct Answer {
 Answer runIn(const std::string& folder, const std::vector<std::string>& command) {
   Answer answer;
   const std::string out = folder + "/../out.txt", err = folder + "/../err.txt";
-  std::vector<std::string> shell{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >\"" + out + "\" 2>\"" + err + "\"", folder};
+  std::vector<std::string> shell{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >\"" + out + "\" 2>\"" + err + "\"",
+                                 folder};
   shell.insert(shell.end(), command.begin(), command.end());
   answer.status = testing_support::runProgram(shell);
   answer.out = readText(out);

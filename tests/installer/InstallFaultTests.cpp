@@ -79,20 +79,25 @@ TEST_F(InstallFaultTest, ADroppedDownloadLeavesNoFile) {
   expectOldIntactThenNextInstallSucceeds();
 }
 
-TEST_F(InstallFaultTest, APackageThatFailsItsSealIsDeleted) {
+TEST_F(InstallFaultTest, APackageThatFailsItsSealIsRefusedOrDeleted) {
   ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), packages_ + "/copy.zip"));
   const auto genuine = sealOf(packages_ + "/copy.zip");
   const auto ofMurdelle = sealOf(builtPackage("Murdelle"));
   const auto stranger = sealOf(packages_ + "/copy.zip", platform::crypto::randomBytes(32));
+  const std::string halvenor = genuine.wallpaper, version = genuine.version;
+  // A seal that does not verify is refused before the download; a package that does not match a
+  // seal that does is deleted once downloaded.
   const struct {
     const char* name;
     PackageCheck::Seal seal;
+    bool downloaded;
   } cases[] = {
-      {"WrongSha256", {ofMurdelle.sha256, genuine.signature}},
-      {"WrongSha256SignedRightly", ofMurdelle},
-      {"SignatureOfAnotherKey", stranger},
-      {"SignatureOfAnotherPackage", {genuine.sha256, ofMurdelle.signature}},
+      {"WrongSha256", {halvenor, ofMurdelle.sha256, version, genuine.signature}, false},
+      {"WrongSha256SignedRightly", ofMurdelle, true},
+      {"SignatureOfAnotherKey", stranger, false},
+      {"SignatureOfAnotherPackage", {halvenor, genuine.sha256, version, ofMurdelle.signature}, false},
   };
+  std::size_t downloads = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clearScreen();
@@ -100,20 +105,32 @@ TEST_F(InstallFaultTest, APackageThatFailsItsSealIsDeleted) {
     EXPECT_TRUE(console_->contains("Package refused: "));
     EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL("copy.zip"))));
     EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+    downloads += c.downloaded ? 1 : 0;
+    EXPECT_EQ(packageDownloads(), downloads);
   }
-  EXPECT_EQ(packageDownloads(), std::size(cases));
   expectOldIntactThenNextInstallSucceeds();
 }
 
-TEST_F(InstallFaultTest, ACachedFileThatFailsItsCheckIsDeletedAndTheNextTryDownloads) {
+TEST_F(InstallFaultTest, ACachedFileThatFailsItsCheckIsDownloadedAgainInTheSameTap) {
+  // The catalogue's package changed under the same address: the cached one no longer matches.
   const std::string cached = cacheFile(packageURL("Halvenor.zip"));
-  testing_support::writeFile(cached, "not the package");
+  testing_support::writeFile(cached, "the package the catalogue gave before");
   screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  EXPECT_EQ(waitForOutcome(), "Download Error");
-  EXPECT_FALSE(platform::fs::fileExists(cached));
-  EXPECT_EQ(packageDownloads(), 0u);
-  expectOldIntactThenNextInstallSucceeds();
+  EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
+  EXPECT_TRUE(console_->contains("Package refused: the SHA-256 of "));
   EXPECT_EQ(packageDownloads(), 1u);
+  EXPECT_EQ(platform::fs::readFile(cached), platform::fs::readFile(builtPackage("Halvenor")));
+  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")).size(), old_.size());
+  EXPECT_TRUE(stagingLeftovers().empty());
+}
+
+TEST_F(InstallFaultTest, ADownloadedPackageThatFailsItsCheckIsNotDownloadedAgain) {
+  // The catalogue serves another file than it sealed: one download, then "Download Error".
+  ASSERT_TRUE(platform::fs::copyItem(builtPackage("Murdelle"), packages_ + "/swapped.zip"));
+  EXPECT_EQ(installFile("swapped.zip", sealOf(builtPackage("Halvenor"))), "Download Error");
+  EXPECT_EQ(packageDownloads(), 1u);
+  EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL("swapped.zip"))));
+  expectOldIntactThenNextInstallSucceeds();
 }
 
 struct BadArchive {

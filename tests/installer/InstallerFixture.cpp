@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/DynamicWall/ListView/PluginFolder.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "device/home/WallpaperBundle.h"
 #include "platform/foundation/Bundle.h"
@@ -42,12 +43,23 @@ crypto::Bytes buildSigningSeed() {
   return crypto::hexDecode(hex).value_or(crypto::Bytes());
 }
 
+std::string builtVersion(const std::string& name) {
+  const auto info = platform::Value::fromPlistFile(builtBundle(name) + "/Info.plist");
+  EXPECT_TRUE(info) << name;
+  return info ? (*info)["CFBundleVersion"].stringOr() : std::string();
+}
+
+PackageCheck::Seal sealFor(const std::string& path, std::string_view wallpaper, const std::string& version,
+                           const crypto::Bytes& seed) {
+  const auto digest = crypto::sha256OfFile(path);
+  EXPECT_TRUE(digest) << path;
+  const std::string sha256 = crypto::hexEncode(digest.value_or(std::array<std::uint8_t, 32>{}));
+  const auto signature = crypto::ed25519::sign(seed, crypto::bytesOf(PackageCheck::sealMessage(wallpaper, sha256, version)));
+  return {std::string(wallpaper), sha256, version, crypto::base64Encode(signature.value_or(crypto::Bytes()))};
+}
+
 PackageCheck::Seal sealOf(const std::string& path, const crypto::Bytes& seed) {
-  const auto bytes = platform::fs::readFile(path);
-  EXPECT_TRUE(bytes) << path;
-  const auto digest = crypto::sha256(bytes ? *bytes : crypto::Bytes());
-  return {crypto::hexEncode(digest),
-          crypto::base64Encode(crypto::ed25519::sign(seed, digest).value_or(crypto::Bytes()))};
+  return sealFor(path, CreativeWallpapers::kFireworksFirstTheme, builtVersion(), seed);
 }
 
 std::vector<EZZipTools::ZipEntry> bundleEntries(const std::string& name) {
@@ -124,6 +136,7 @@ catalogue::Options InstallerTest::defaultCatalogueOptions() const {
   options.root = root_.path();
   options.packages = packages_;
   options.signingKey = TAPESTRA_CATALOGUE_SIGNING_KEY;
+  options.packagePassword = packagePassword();
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
@@ -30,7 +31,12 @@ std::string builtPackage(const std::string& name);
 std::string packagePassword();
 // The build's signing key (the catalogue's private half).
 platform::crypto::Bytes buildSigningSeed();
-// The catalogue's seal of a file, signed with the seed.
+// The CFBundleVersion of a built bundle.
+std::string builtVersion(const std::string& name = "Halvenor");
+// The catalogue's seal of a file for a wallpaper and a version, signed with the seed.
+PackageCheck::Seal sealFor(const std::string& path, std::string_view wallpaper, const std::string& version,
+                           const platform::crypto::Bytes& seed = buildSigningSeed());
+// The same for the first fireworks wallpaper (Halvenor) at its built version.
 PackageCheck::Seal sealOf(const std::string& path, const platform::crypto::Bytes& seed = buildSigningSeed());
 
 // The entries of a built bundle as a package holds them ("<Name>.bundle/<file>").

@@ -171,6 +171,7 @@ TEST_F(StalledDownload, CancelledLeavesNoFile) {
 TEST_F(StalledDownload, BackgroundExpiryRunsTheHandlerThenCancels) {
   auto operation = startStalled();
   operation->setTimeoutInterval(0);  // waits for ever: only the background time ends it
+  operation->setDeadline(0);
   int expiries = 0;
   bool endedBeforeHandler = true;
   operation->setShouldExecuteAsBackgroundTaskWithExpirationHandler([&] {

@@ -16,6 +16,7 @@ namespace platform::network::detail {
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ReadAhead = 16 * ChunkSize;
 
 // Made on the network thread on first use, so that its replies live there too; deleted when the
 // process exits (which stops the manager's own HTTP thread).
@@ -147,6 +148,9 @@ std::shared_ptr<Transfer> Transfer::start(const std::string& url, Handlers handl
   // Bodies arrive as sent, so that the bytes counted are the bytes announced.
   request.setRawHeader("Accept-Encoding", "identity");
   QNetworkReply* reply = manager().get(request);
+  // Qt reads ahead no further than this, so a peer that sends faster than the handlers take (or
+  // past a limit, until the abort arrives) cannot fill the memory.
+  reply->setReadBufferSize(ReadAhead);
   impl.reply = reply;
   // The connections hold the transfer until the reply is gone.
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->impl_->headArrived(); });

@@ -30,44 +30,6 @@ namespace {
 
 using Screen = SeparateDynamicListViewController;
 
-// Over an installed Halvenor, the detail screen of Halvenor's row.
-class InstallFaultTest : public InstallerTest {
- protected:
-  void SetUp() override {
-    launch();
-    installOld("Halvenor");
-    old_ = snapshotOf(installedBundle("Halvenor"));
-    ASSERT_GT(old_.size(), 20u);
-    screen_ = openDetail(1);
-    ASSERT_TRUE(screen_);
-  }
-
-  // Installs the file of the test's packages folder through the detail screen with a seal.
-  std::string installFile(const std::string& file, const PackageCheck::Seal& seal) {
-    screen_->downloadZipWithUrl(packageURL(file), seal);
-    return waitForOutcome();
-  }
-  std::string installFile(const std::string& file) { return installFile(file, sealOf(packages_ + "/" + file)); }
-
-  // The previous plug-in is as it was and loads; nothing is staged; then the button installs anew.
-  void expectOldIntactThenNextInstallSucceeds() {
-    EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
-    std::string why;
-    EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
-    EXPECT_TRUE(stagingLeftovers().empty());
-    clearScreen();
-    screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
-    const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
-    EXPECT_EQ(installed.size(), old_.size());
-    EXPECT_EQ(installed.at("Halvenor"), old_.at("Halvenor"));
-    EXPECT_TRUE(stagingLeftovers().empty());
-  }
-
-  Snapshot old_;
-  std::shared_ptr<Screen> screen_;
-};
-
 TEST_F(InstallFaultTest, ADroppedDownloadLeavesNoFile) {
   network_tests::FaultyServer faulty;
   const std::string url = faulty.url("/dropped");
@@ -179,6 +141,15 @@ const BadArchive badArchives[] = {
        pack(path, entries);
      }},
     {"NoArchive", [](const std::string& path, const std::string&) { testing_support::writeFile(path, "PK junk"); }},
+    // The zip wrapper skips an entry whose file cannot be made (here a file stands where its folder
+    // would go); the installer finds it missing.
+    {"AnEntryThatCannotBeMade",
+     [](const std::string& path, const std::string& folder) {
+       auto entries = bundleEntries("Halvenor");
+       testing_support::writeFile(folder + "/inner", "inner");
+       entries.push_back({folder + "/inner", "Halvenor.bundle/spark.data/inner"});
+       pack(path, entries);
+     }},
 };
 
 class BadArchiveTest : public InstallFaultTest, public ::testing::WithParamInterface<BadArchive> {};

@@ -6,6 +6,7 @@
 // screen loads them.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <map>
 #include <memory>
@@ -96,6 +97,39 @@ class InstallerTest : public ::testing::Test {
   std::unique_ptr<catalogue::CatalogueService> service_;
   std::shared_ptr<QLXAppDelegate> delegate_;
   std::unique_ptr<testing_support::ConsoleCapture> console_;
+};
+
+// Over an installed Halvenor, the detail screen of Halvenor's row.
+class InstallFaultTest : public InstallerTest {
+ protected:
+  void SetUp() override;
+
+  // Installs the file of the test's packages folder through the detail screen with a seal.
+  std::string installFile(const std::string& file, const PackageCheck::Seal& seal);
+  std::string installFile(const std::string& file) { return installFile(file, sealOf(packages_ + "/" + file)); }
+  // Taps the install button and waits for its end.
+  std::string tapInstall();
+
+  // The previous plug-in is as it was and loads; nothing is staged; then the button installs anew.
+  void expectOldIntactThenNextInstallSucceeds();
+
+  Snapshot old_;
+  std::shared_ptr<SeparateDynamicListViewController> screen_;
+};
+
+// Another process of the device that holds a file's flock, as another application process holds
+// the install lock while it installs, until it is ended (killed) or goes.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path);  // returns once the other process holds the lock
+  ~LockHolder() { end(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool holding() const { return pid_ > 0; }
+  void end();
+
+ private:
+  pid_t pid_ = -1;
 };
 
 }  // namespace installer_tests

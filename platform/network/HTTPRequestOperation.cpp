@@ -26,16 +26,7 @@ std::string lowercase(std::string text) {
 }  // namespace
 
 double HTTPRequestOperation::positiveSetting(const std::string& key, double fallback) {
-  // Read without Bundle::setting, which would log a line for a bundle that lacks the setting.
-  const platform::Value* value = platform::Bundle::mainBundle()->settings().find(key);
-  if (value == nullptr) return fallback;
-  if (auto number = value->real()) return *number > 0 ? *number : fallback;
-  if (const std::string* text = value->string()) {
-    char* end = nullptr;
-    const double number = std::strtod(text->c_str(), &end);
-    if (end != text->c_str() && *end == '\0' && number > 0) return number;
-  }
-  return fallback;
+  return platform::Bundle::mainBundle()->positiveSetting(key, fallback);
 }
 
 double HTTPRequestOperation::defaultTimeoutInterval() { return positiveSetting("HTTPTimeout", kFallbackTimeout); }

@@ -87,7 +87,7 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // The main bundle's "HTTPAnswerLimit" setting, else 1 MiB.
   static std::int64_t defaultMaximumContentLength();
 
-  // A positive number of the main bundle's settings (a number or a text of one), else `fallback`.
+  // The main bundle's Bundle::positiveSetting.
   static double positiveSetting(const std::string& key, double fallback);
 
  protected:

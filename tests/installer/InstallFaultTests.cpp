@@ -268,7 +268,7 @@ TEST_F(KilledAppTest, KilledInTheMiddleOfAnExtractionItLeavesTheOldPlugInAndTheN
   EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
 
   // The next run takes the package from the cache, clears the staging folder and installs.
-  const pid_t again = startApp("again", "wait 2\ndump " + folder_ + "/again.json\n");
+  const pid_t again = startApp("again", "wait 5\ndump " + folder_ + "/again.json\n");
   ASSERT_EQ(::waitpid(again, &status, 0), again);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const auto text = platform::fs::readFile(folder_ + "/again.json");

@@ -70,13 +70,25 @@ TEST_F(PackageCheckTest, TheCatalogueSealsEachBuiltPackageWithTheBuildKey) {
   }
 }
 
-TEST_F(PackageCheckTest, TheCatalogueOffersNoPackageWhoseVersionItCannotRead) {
+TEST_F(PackageCheckTest, TheCatalogueReadsVersionsWithThePasswordOfTheDevicesApplication) {
+  const std::string query = "wallpaper=" + std::string(CreativeWallpapers::kFireworksFirstTheme);
   auto options = defaultCatalogueOptions();
   options.packagePassword = "an0therPasswd";
   startCatalogue(options);
-  const auto answer = ask("wallpaper=" + std::string(CreativeWallpapers::kFireworksFirstTheme));
+  auto answer = ask(query);
   EXPECT_EQ(answer["State"]["Code"], platform::Value(1));
   EXPECT_EQ(answer["errorMsg"], platform::Value("The package Halvenor gives no version"));
+
+  // Without a password of its own: the application bundle's in the device root, as run-device has it.
+  options.packagePassword.clear();
+  startCatalogue(options);
+  EXPECT_EQ(ask(query)["errorMsg"], platform::Value("The package Halvenor gives no version"));
+  ASSERT_TRUE(platform::fs::createDirectory(root_("/Applications/Tapestra.app")));
+  ASSERT_TRUE(platform::Value(platform::Dictionary{{"PackagePassword", packagePassword()}})
+                  .writeToFile(root_("/Applications/Tapestra.app/Settings.plist")));
+  startCatalogue(options);
+  answer = ask(query);
+  EXPECT_EQ(answer["Contents"]["version"], platform::Value(builtVersion()));
 }
 
 TEST_F(PackageCheckTest, TheCatalogueOffersNoPackageForAnUnknownWallpaperOrWithoutAKey) {

@@ -134,19 +134,6 @@ std::optional<std::string> swapIn(const std::string& staged, const std::string& 
   return std::nullopt;
 }
 
-// A positive number of the main bundle's settings (a number or a text of one), else the fallback.
-double positiveSetting(const char* key, double fallback) {
-  const platform::Value* value = platform::Bundle::mainBundle()->settings().find(key);
-  if (value == nullptr) return fallback;
-  if (auto number = value->real()) return *number > 0 ? *number : fallback;
-  if (const std::string* text = value->string()) {
-    char* end = nullptr;
-    const double number = std::strtod(text->c_str(), &end);
-    if (end != text->c_str() && *end == '\0' && number > 0) return number;
-  }
-  return fallback;
-}
-
 // The install lock, held from acquire() until it goes.
 class InstallLock {
  public:
@@ -255,9 +242,10 @@ std::optional<std::string> bundleVersion(const std::string& bundle) {
 }  // namespace
 
 Limits Limits::fromSettings() {
-  return {static_cast<std::uint64_t>(positiveSetting("PackageUnpackedLimit", kDefaultUnpackedBytes)),
-          static_cast<std::uint64_t>(positiveSetting("PackageEntryLimit", kDefaultEntries)),
-          positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio)};
+  const auto& bundle = *platform::Bundle::mainBundle();
+  return {static_cast<std::uint64_t>(bundle.positiveSetting("PackageUnpackedLimit", kDefaultUnpackedBytes)),
+          static_cast<std::uint64_t>(bundle.positiveSetting("PackageEntryLimit", kDefaultEntries)),
+          bundle.positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio)};
 }
 
 int compareVersions(const std::string& a, const std::string& b) {

@@ -1,5 +1,6 @@
 // A downloaded package as the installer unpacks it: the engine's zip extraction into a folder with
-// the package password and without, and the installer's whole install of a package as a plug-in
+// the package password and without, the archive's directory and one entry read into memory (as the
+// catalogue reads a package's Info.plist), and the installer's whole install of a package as a plug-in
 // folder (PluginFolder: its lock, limits, staging, tree and layout checks, permissions, swap).
 // Whatever the archive holds, nothing may be written outside the target folder (but the install
 // lock beside the plug-in folder), no symbolic link may be made, and an install either leaves a
@@ -12,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "engine/ZipTools/EZZipTools.h"
+#include "engine/ZipTools/ZipExtraction.h"
 #include "platform/foundation/DevicePath.h"
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 constexpr const char* kBundleName = "Halvenor";
+constexpr std::size_t kReadLimit = 1 << 20;
 std::string packagePassword;
 
 bool isWithin(const stdfs::path& path, const stdfs::path& folder) {
@@ -87,6 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset();
     EZZipTools::unZipFileToUnzipDirectoryPathPassword(archive.string(), target.string(), password);
     checkConfined(root, target, archive);
+  }
+  // The directory and one entry read as the installer and the catalogue read them: an entry read
+  // has the size the directory gives it.
+  if (const auto directory = ziptools::readDirectory(archive.string())) {
+    for (const auto& entry : *directory) {
+      if (entry.folder || entry.size > kReadLimit) continue;
+      const auto data = ziptools::readEntry(archive.string(), entry.name, packagePassword.c_str(), kReadLimit);
+      if (data && data->size() != entry.size) fuzz::fail("an entry read differs from its directory size");
+      break;  // the first file entry
+    }
   }
   reset();
   const bool installed = PluginFolder::install(archive.string(), kBundleName, packagePassword).ok;

@@ -268,6 +268,58 @@ void soundSeeds() {
 
 }  // namespace
 
+// Device profiles: the file as it is (a first byte of 0), or built from the harness's keys (a first
+// byte of 1; see DeviceProfileFuzzer.cpp): whole profiles of each device class, and values to refuse.
+void profileSeeds() {
+  const auto asFile = [](const platform::Data& list) {
+    Bytes input{0};
+    input.insert(input.end(), list.begin(), list.end());
+    return input;
+  };
+  const platform::Dictionary phone{{"HardwareModel", "iPhone6,1"}, {"SystemName", "iPhone OS"},
+                                   {"SystemVersion", "7.1"},       {"ScreenWidth", 320.0},
+                                   {"ScreenHeight", 568.0},        {"ScreenScale", 2.0},
+                                   {"VendorIdentifier", "8E2B5A51-1B1C-4F36-9D0A-1C1F0E5A7B11"},
+                                   {"AdvertisingTrackingEnabled", false},
+                                   {"Cameras", platform::Dictionary{{"Back", "/Developer/Camera/back"}}}};
+  write("device_profile", "phone.xml", asFile(platform::Value(phone).toXmlPlist()));
+  write("device_profile", "phone.bplist", asFile(platform::Value(phone).toBinaryPlist()));
+  write("device_profile", "tablet.xml",
+        asFile(platform::Value(platform::Dictionary{{"HardwareModel", "iPad4,1"}, {"ScreenWidth", 768},
+                                                    {"ScreenHeight", 1024}, {"ScreenScale", 1.5}})
+                   .toXmlPlist()));
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    const char* key;
+    platform::Value value;
+  } refused[] = {
+      {"height-inf", "ScreenHeight", inf},         {"height-huge", "ScreenHeight", 1e300},
+      {"height-minus-huge", "ScreenHeight", -1e300}, {"scale-zero", "ScreenScale", 0.0},
+      {"scale-negative", "ScreenScale", -2.0},     {"scale-nan", "ScreenScale", std::nan("")},
+      {"width-text", "ScreenWidth", "wide"},       {"model-number", "HardwareModel", 6},
+  };
+  for (const auto& c : refused) {
+    platform::Dictionary profile = phone;
+    profile.set(c.key, c.value);
+    write("device_profile", std::string(c.name) + ".bplist", asFile(platform::Value(profile).toBinaryPlist()));
+  }
+  write("device_profile", "text.txt", asFile(platform::Data{'S', 'c', 'r', 'e', 'e', 'n', '=', '1'}));
+  // Built: binary, three entries: ScreenWidth a double of 320, ScreenHeight a double of inf,
+  // ScreenScale a small number (2).
+  Bytes built{1, 1, 3, 0, 0};
+  const auto appendDouble = [&built](double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 56; shift >= 0; shift -= 8) built.push_back(static_cast<std::uint8_t>(bits >> shift));
+  };
+  appendDouble(320);
+  built.insert(built.end(), {1, 0});
+  appendDouble(inf);
+  built.insert(built.end(), {2, 5, 2});
+  write("device_profile", "built.bin", built);
+}
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: fuzz-seeds SETTINGS.plist SIGNING-KEY-FILE FOLDER\n");
@@ -290,5 +342,6 @@ int main(int argc, char** argv) {
   urlSeeds();
   barcodeSeeds();
   soundSeeds();
+  profileSeeds();
   return failures == 0 ? 0 : 1;
 }

@@ -34,13 +34,13 @@
 
 namespace {
 
+using springboard::kThumbnailNameKey;
 using springboard::SBFProceduralWallpaperClass;
 
 constexpr double kFirstCandidate = 3.0;
 constexpr double kLastCandidate = 8.0;
 constexpr double kCandidateStep = 1.0 / 15;
 constexpr double kFrameStep = 1.0 / 30;
-constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
 const platform::Rect kTallScreen{0, 0, 320, 568};
 const platform::Rect kShortScreen{0, 0, 320, 480};
 

@@ -10,7 +10,7 @@ bool HomeDelegate::didFinishLaunching(ui::Application&) {
   home_ = std::make_shared<HomeScreenController>();
   window_->setRootViewController(home_);
   window_->makeKeyAndVisible();
-  home_->start();
+  home_->start(options_);
   return true;
 }
 

@@ -10,6 +10,8 @@ namespace home {
 
 class HomeDelegate : public ui::ApplicationDelegate {
  public:
+  explicit HomeDelegate(HomeScreenController::StartOptions options = {}) : options_(options) {}
+
   bool didFinishLaunching(ui::Application& application) override;
   void willTerminate(ui::Application& application) override;
   std::shared_ptr<ui::Window> window() const override { return window_; }
@@ -19,6 +21,7 @@ class HomeDelegate : public ui::ApplicationDelegate {
  private:
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<HomeScreenController> home_;
+  HomeScreenController::StartOptions options_;
 };
 
 }  // namespace home

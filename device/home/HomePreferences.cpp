@@ -1,7 +1,9 @@
 #include "device/home/HomePreferences.h"
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
@@ -14,14 +16,17 @@ namespace {
 constexpr const char* kIdentifierKey = "SBProceduralWallpaperIdentifier";
 constexpr const char* kPresetKey = "SBProceduralWallpaperPreset";
 constexpr const char* kMarkFile = "/var/mobile/Library/SpringBoard/LoadingWallpaper.plist";
+constexpr const char* kDrawingFile = "/var/mobile/Library/SpringBoard/DrawingWallpaper.plist";
 constexpr const char* kSafeModeKey = "SBWallpaperSafeMode";
 
 }  // namespace
 
 HomePreferences::HomePreferences() : defaults_(kHomePreferencesDomain) {}
 
-void HomePreferences::save() {
-  if (!defaults_.synchronize()) platform::log("Cannot write the home screen's preferences " + filePath());
+bool HomePreferences::save() {
+  if (defaults_.synchronize()) return true;
+  platform::log("Cannot write the home screen's preferences " + filePath());
+  return false;
 }
 
 std::optional<WallpaperChoice> HomePreferences::choice() const {
@@ -44,37 +49,63 @@ void HomePreferences::setChoice(const std::optional<WallpaperChoice>& choice) {
 
 std::string HomePreferences::markPath() { return platform::DevicePath::resolve(kMarkFile); }
 
-void HomePreferences::markLoading(const WallpaperBundle& bundle) {
+std::string HomePreferences::drawingPath() { return platform::DevicePath::resolve(kDrawingFile); }
+
+bool HomePreferences::markLoading(const WallpaperBundle& bundle, std::string* why) {
+  if (!recordFault_.empty()) {
+    if (why != nullptr) *why = recordFault_;
+    return false;
+  }
   const std::string path = markPath();
   platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
   const platform::Value mark = platform::Dictionary{{"bundle", bundle.name}, {"library", bundle.fingerprint}};
+  // Written through a temporary file that reaches the disk before it is renamed into place: the
+  // bundle's code may take the machine's power with it.
   if (!mark.writeToFile(path)) {
-    platform::log("Cannot write the safe-mode mark " + path);
-    return;
+    if (why != nullptr) *why = "cannot write the safe-mode mark " + path + " (" + std::strerror(errno) + ")";
+    return false;
   }
-  // On the disk before the bundle's code runs: that code may take the machine's power with it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  return true;
 }
 
-void HomePreferences::clearLoading() { ::unlink(markPath().c_str()); }
+void HomePreferences::trustLoading() {
+  if (::rename(markPath().c_str(), drawingPath().c_str()) != 0) ::unlink(markPath().c_str());
+}
 
-std::optional<std::string> HomePreferences::takeCrashMark() {
-  const std::string path = markPath();
-  if (!platform::fs::fileExists(path)) return std::nullopt;
-  const auto mark = platform::Value::fromPlistFile(path);
-  ::unlink(path.c_str());
-  const std::string name = mark ? (*mark)["bundle"].stringOr() : std::string();
-  if (name.empty()) return std::nullopt;
-  platform::Value skipped = defaults_.objectForKey(kSafeModeKey);
-  if (!skipped.isDictionary()) skipped = platform::Dictionary{};
-  skipped.dictionary()->set(name, (*mark)["library"].stringOr());
-  defaults_.setObject(kSafeModeKey, std::move(skipped));
-  save();
-  return name;
+void HomePreferences::clearLoading() {
+  ::unlink(markPath().c_str());
+  ::unlink(drawingPath().c_str());
+}
+
+std::vector<CrashedBundle> HomePreferences::takeCrashMarks(bool afterHang) {
+  std::vector<CrashedBundle> crashed;
+  for (const bool drawing : {false, true}) {
+    const std::string path = drawing ? drawingPath() : markPath();
+    if (!platform::fs::fileExists(path)) continue;
+    const platform::PreferencesFile mark = platform::readPreferencesFile(path);  // a damaged one is moved aside
+    const platform::Value* name = mark.values.find("bundle");
+    if (!mark.writable) {
+      recordFault_ = "the safe-mode mark " + path + " cannot be read";
+      continue;
+    }
+    if (name == nullptr || name->stringOr().empty() || (drawing && !afterHang)) {
+      ::unlink(path.c_str());
+      continue;
+    }
+    platform::Value skipped = defaults_.objectForKey(kSafeModeKey);
+    if (!skipped.isDictionary()) skipped = platform::Dictionary{};
+    const platform::Value* library = mark.values.find("library");
+    skipped.dictionary()->set(name->stringOr(), library != nullptr ? library->stringOr() : std::string());
+    defaults_.setObject(kSafeModeKey, std::move(skipped));
+    // The mark goes only once the record is on the disk; until then no other mark may replace it.
+    if (save()) {
+      ::unlink(path.c_str());
+    } else {
+      recordFault_ = "the crash of " + name->stringOr() + ".bundle cannot be recorded in " + filePath();
+    }
+    crashed.push_back({name->stringOr(), drawing});
+  }
+  return crashed;
 }
 
 bool HomePreferences::isSkipped(const WallpaperBundle& bundle) const {

@@ -22,13 +22,21 @@ void HomeScreenController::loadView() {
   setView(std::move(root));
 }
 
-void HomeScreenController::start() {
+void HomeScreenController::start(StartOptions options) {
   const std::shared_ptr<ui::View>& root = view();
   stop();  // a wallpaper shown so far belongs to the list about to be replaced
-  if (const auto crashed = preferences_.takeCrashMark()) {
-    platform::log("Safe mode: " + *crashed + ".bundle took the home screen down; it is skipped until it is installed anew");
+  for (const CrashedBundle& crashed : preferences_.takeCrashMarks(options.afterHang)) {
+    platform::log("Safe mode: " + crashed.name + ".bundle " +
+                  (crashed.drawing ? "stopped answering while it was drawing" : "took the home screen down") +
+                  "; it is skipped until it is installed anew");
   }
-  installed_ = loadInstalledWallpapers(preferences_);
+  pluginsOff_ = options.pluginsOff;
+  if (pluginsOff_) {
+    platform::log("Safe mode: the wallpaper plug-ins are off until the next respring; no bundle is loaded");
+    installed_.clear();
+  } else {
+    installed_ = loadInstalledWallpapers(preferences_);
+  }
   stockWallpapers_ = loadStockWallpapers();
   std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
   if (strip_) strip_->removeFromSuperview();
@@ -62,7 +70,12 @@ void HomeScreenController::present(const std::optional<WallpaperChoice>& choice)
   if (strip_) strip_->setChosen(choice);
   const InstalledWallpaper* installed = find(choice->identifier);
   if (installed == nullptr) {
-    platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
+    if (pluginsOff_) {
+      platform::log("Safe mode: the wallpaper plug-ins are off; showing the stock background in place of \"" +
+                    choice->identifier + "\"");
+    } else {
+      platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
+    }
     return;
   }
   int preset = choice->preset;
@@ -103,7 +116,10 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
   const ui::Rect screen = ui::Screen::main().bounds();
   std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper;
   std::shared_ptr<ui::View> wallpaperView;
-  preferences_.markLoading(installed.bundle);
+  if (std::string why; !preferences_.markLoading(installed.bundle, &why)) {
+    platform::log("Safe mode: not running " + who + ": " + why + "; showing the stock background");
+    return false;
+  }
   const bool made = runPluginCode(who, [&] {
     wallpaper = installed.principalClass->initWithFrame(screen);
     if (!wallpaper) return;
@@ -140,7 +156,7 @@ void HomeScreenController::drawFrameThenTrust(int framesLeft) {
     if (framesLeft > 1) {
       self->drawFrameThenTrust(framesLeft - 1);
     } else {
-      self->preferences_.clearLoading();
+      self->preferences_.trustLoading();
     }
   });
 }

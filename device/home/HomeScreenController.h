@@ -7,7 +7,8 @@
 // screen's frame, the delegate set, the chosen preset applied with setWallpaperOptions, the view
 // put on screen and animation switched on; before the wallpaper goes (another choice, or the home
 // screen exits) animation is switched off. The bundle's safe-mode mark is set before its code
-// runs and cleared once three frames have been drawn with it (HomePreferences).
+// runs (without it the code does not run) and becomes the drawing record once three frames have
+// been drawn with it; the record goes when the wallpaper is ended in order (HomePreferences).
 //
 // Main thread only.
 
@@ -36,10 +37,20 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   ~HomeScreenController() override;
 
   void loadView() override;
+  ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
 
-  // Takes a crash mark left by the run before, lists the stock and installed wallpapers and shows
-  // the chosen one (or the stock background).
-  void start();
+  struct StartOptions {
+    // Safe mode for the whole run: no bundle is loaded, no plug-in code runs (the runner's choice
+    // after the home screen kept ending).
+    bool pluginsOff = false;
+    // The home screen before this one hung and was ended: the wallpaper it was drawing took it down.
+    bool afterHang = false;
+  };
+
+  // Takes the crash marks left by the run before, lists the stock and installed wallpapers and
+  // shows the chosen one (or the stock background).
+  void start(StartOptions options);
+  void start() { start(StartOptions{}); }
   // Shows a wallpaper (nullopt: the first stock wallpaper; kStockWallpaperIdentifier with a preset:
   // that stock wallpaper) and stores the choice. A choice that is not installed shows the stock
   // background and is kept.
@@ -69,6 +80,7 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   void drawFrameThenTrust(int framesLeft);
 
   HomePreferences preferences_;
+  bool pluginsOff_ = false;
   std::vector<InstalledWallpaper> installed_;
   StockWallpapers stockWallpapers_;
   std::shared_ptr<StockBackgroundView> stock_;  // owned (also our view's subview)

@@ -1,14 +1,17 @@
 #include "device/home/HostProcess.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,8 @@ namespace {
 
 constexpr double kKillPatience = 2;  // seconds after SIGKILL
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+std::atomic<int> heartbeatSocket{-1};
 
 void setReason(std::string* out, std::string text) {
   if (out != nullptr) *out = std::move(text);
@@ -152,6 +157,25 @@ std::optional<HostProcess> runningHost(const std::string& root, std::string* why
     return std::nullopt;
   }
   return host;
+}
+
+void openHeartbeat() {
+  const char* value = std::getenv(kHeartbeatVariable);
+  if (value == nullptr) return;
+  char* end = nullptr;
+  const long fd = std::strtol(value, &end, 10);
+  ::unsetenv(kHeartbeatVariable);
+  if (end == value || *end != '\0' || fd < 0 || fd > INT_MAX) return;
+  const int descriptor = static_cast<int>(fd);
+  if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0) return;  // not open
+  heartbeatSocket = descriptor;
+}
+
+void heartbeat() {
+  const int fd = heartbeatSocket;
+  if (fd < 0) return;
+  const char beat = '.';
+  [[maybe_unused]] const ssize_t sent = ::send(fd, &beat, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 std::optional<pid_t> respring(const std::string& root, std::string* why, double patience) {

@@ -39,6 +39,17 @@ void removeHostPidFile(const std::string& root);
 // process that has ended, or names a process that is not this root's host.
 std::optional<HostProcess> runningHost(const std::string& root, std::string* why = nullptr);
 
+// The heartbeat: a host started by the runner shows that its main thread is alive by sending a
+// byte on a socket the runner hands it, whose descriptor number stands in the environment variable
+// kHeartbeatVariable. The host beats at least twice a second (a main-loop timer) and between the
+// bundles it loads; a host silent for longer than the runner's watchdog allows is ended (SIGKILL).
+inline constexpr const char* kHeartbeatVariable = "TAPESTRA_HEARTBEAT_FD";
+// Takes the socket the environment names (at start; the variable is removed and the descriptor
+// closed on exec, so that nothing the host starts holds it). Without one, heartbeat() does nothing.
+void openHeartbeat();
+// One beat. Never blocks and never raises SIGPIPE (the runner may be gone).
+void heartbeat();
+
 // Respring: ends the running host of `root` with SIGTERM (the host switches its wallpaper's
 // animation off and exits), then SIGKILL if it is still there after `patience` seconds. Returns
 // the pid it ended, or nullopt with the reason (no host of this root runs, or it would not end).

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "device/home/HostProcess.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 
@@ -62,10 +63,15 @@ std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& prefere
       platform::log("Safe mode: skipping " + path + ", which took the home screen down; install it anew to use it");
       continue;
     }
-    preferences.markLoading(wallpaper.bundle);
+    std::string why;
+    if (!preferences.markLoading(wallpaper.bundle, &why)) {
+      platform::log("Safe mode: not loading " + path + ": " + why);
+      continue;
+    }
     auto loaded = loadPrincipalClass(wallpaper.bundle);
     const bool described = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
     preferences.clearLoading();
+    heartbeat();  // a bundle's code has run and returned: the home screen is alive
     if (!loaded.value) {
       platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
       continue;

@@ -2,7 +2,8 @@
 // The wallpapers installed on the device, as the home screen offers them: each bundle of the
 // procedural wallpaper folder loaded, its principal class asked for its identifier, presets and
 // thumbnails. A bundle that fails to load is logged and left out; a bundle that took the home
-// screen down before (safe mode, HomePreferences) is logged and left out without being loaded.
+// screen down before (safe mode, HomePreferences), or whose safe-mode mark cannot be written, is
+// logged and left out without being loaded.
 
 #include <exception>
 #include <memory>
@@ -28,8 +29,8 @@ struct InstalledWallpaper {
   std::vector<std::shared_ptr<platform::Image>> thumbnails;
 };
 
-// The preset dictionary key that names a preset's thumbnail picture.
-inline constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
+// The preset dictionary key that names a preset's thumbnail picture (the plug-in interface's).
+using springboard::kThumbnailNameKey;
 
 // Loads every wallpaper bundle in the device's procedural wallpaper folder, in name order; the
 // first of two bundles with one identifier wins.

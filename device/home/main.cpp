@@ -2,11 +2,16 @@
 // ("/System/Library/CoreServices/SpringBoard.app/SpringBoard") and shows the chosen procedural
 // wallpaper of the installed bundles, or the chosen stock bokeh wallpaper.
 //
-//   SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--script FILE] [--window-origin X,Y]
+//   SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--plugins-off] [--after-hang]
+//               [--script FILE] [--window-origin X,Y]
 //
 //   --wallpaper, --preset  store the choice (a wallpaper's identifier, its preset from 1) in the
 //                          home screen's preferences before starting; --stock stores "no wallpaper"
 //                          (the first stock wallpaper; "ProceduralWallpapers" with a preset: that one)
+//   --plugins-off          safe mode for this run: no wallpaper bundle is loaded (the runner starts
+//                          the home screen so after it kept ending, until the next respring)
+//   --after-hang           the home screen before this one hung and was ended (the runner's
+//                          watchdog): the wallpaper it was drawing is skipped as one that crashed
 //   --script FILE          headless: runs the script's commands (tap, pan, shake, wait, screenshot,
 //                          dump) and exits when they end
 //   --window-origin X,Y    with a display: where the window goes on the desktop (pixels)
@@ -14,7 +19,9 @@
 // With a display (the device profile's "Display") the home screen is a phone-sized window (mouse =
 // touches, a key = shake); without one it runs headless. It keeps its pid file under the device
 // root (for respring), refuses to start while the root's home screen runs already, and on SIGTERM,
-// SIGINT or SIGHUP switches the wallpaper's animation off and exits with status 0.
+// SIGINT or SIGHUP switches the wallpaper's animation off and exits with status 0. Started by the
+// runner, it beats on the runner's heartbeat socket while its main loop turns (HostProcess.h). Out
+// of memory (the runner limits it) it ends at once (SIGABRT), leaving its safe-mode mark.
 
 #include <signal.h>
 #include <unistd.h>
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -35,13 +43,15 @@
 
 namespace {
 
+constexpr double kHeartbeatSeconds = 0.5;
+
 std::string deviceRoot;
 std::weak_ptr<home::HomeDelegate> runningDelegate;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--script FILE]"
-               " [--window-origin X,Y]\n");
+               "usage: SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--plugins-off] [--after-hang]"
+               " [--script FILE] [--window-origin X,Y]\n");
   return 2;
 }
 
@@ -71,10 +81,29 @@ void handleTerminationSignals() {
   }).detach();
 }
 
+// A beat each time the main loop gets round to it: a main thread stuck in a plug-in goes silent.
+// The timer lives as long as the process.
+void beatWhileTheMainLoopTurns() {
+  home::heartbeat();
+  platform::dispatch::after(kHeartbeatSeconds, beatWhileTheMainLoopTurns);
+}
+
+// A failed allocation ends the host at once (a plug-in that allocates without end leaves nothing
+// to carry on with); its safe-mode mark stays for the next start. No allocation here.
+void outOfMemory() {
+  static const char message[] = "SpringBoard: out of memory; ending the home screen\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<home::WallpaperChoice> choice;
+  std::set_new_handler(outOfMemory);
+  home::openHeartbeat();
+  home::heartbeat();
+  home::HomeScreenController::StartOptions startOptions;
   bool stock = false, choiceGiven = false;
   std::optional<int> preset;
   for (int i = 1; i < argc; ++i) {
@@ -93,6 +122,10 @@ int main(int argc, char** argv) {
       preset = static_cast<int>(value);
     } else if (argument == "--stock") {
       stock = choiceGiven = true;
+    } else if (argument == "--plugins-off") {
+      startOptions.pluginsOff = true;
+    } else if (argument == "--after-hang") {
+      startOptions.afterHang = true;
     } else if ((argument == "--script" || argument == "--window-origin") && hasValue) {
       ++i;  // the application's own options
     } else {
@@ -123,8 +156,9 @@ int main(int argc, char** argv) {
     preferences.setChoice(chosen);
   }
 
-  const int status = ui::Application::main(argc, argv, [] {
-    auto delegate = std::make_shared<home::HomeDelegate>();
+  beatWhileTheMainLoopTurns();
+  const int status = ui::Application::main(argc, argv, [startOptions] {
+    auto delegate = std::make_shared<home::HomeDelegate>(startOptions);
     runningDelegate = delegate;
     return delegate;
   });

@@ -152,6 +152,11 @@ Result readProfile(const std::string& root, std::optional<platform::Dictionary>&
   if (!value || !value->isDictionary()) {
     return failure(path + " is not a property list (fix it, or remove it to get the default profile)");
   }
+  // A value the device cannot run with stops the runner here, rather than each program of the
+  // device falling back to the default profile on its own.
+  if (const auto refused = platform::DeviceProfile::refusedEntry(*value->dictionary())) {
+    return failure(path + ": " + *refused + " (fix it, or remove the key to get its default)");
+  }
   profile = *value->dictionary();
   return {};
 }

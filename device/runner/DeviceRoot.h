@@ -31,7 +31,7 @@ struct Result {
 };
 
 // Reads "<root>/device.plist"; nullopt when there is none; an error when it is not a property
-// list holding a dictionary.
+// list holding a dictionary or holds a value the device cannot run with (the key and why).
 Result readProfile(const std::string& root, std::optional<platform::Dictionary>& profile);
 
 // Prepares `root` (a host folder, made when missing) from the build tree `build`.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,13 @@ pid_t startProcess(const Launch& launch, std::string& error) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (log >= 0 && (::dup2(log, STDOUT_FILENO) < 0 || ::dup2(log, STDERR_FILENO) < 0)) ::_exit(126);
+    if (launch.inheritedDescriptor >= 0 && ::fcntl(launch.inheritedDescriptor, F_SETFD, 0) != 0) ::_exit(126);
+    struct rlimit limit {};
+    if (launch.memoryLimit > 0 && ::getrlimit(RLIMIT_DATA, &limit) == 0) {
+      // Soft and hard: what the program loads cannot raise it again.
+      limit.rlim_cur = limit.rlim_max = std::min(limit.rlim_max, static_cast<rlim_t>(launch.memoryLimit));
+      if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     const char message[] = "run-device: cannot start the program\n";
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, sizeof message - 1);

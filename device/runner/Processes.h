@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ struct Launch {
   std::vector<std::string> arguments;  // after the program's name
   std::vector<std::pair<std::string, std::string>> environment;  // set over the runner's own
   std::string logFile;  // standard output and error appended there; "" keeps the runner's
+  int inheritedDescriptor = -1;  // a descriptor of the runner's that the program keeps (the others close)
+  std::uint64_t memoryLimit = 0;  // bytes of data (RLIMIT_DATA: heap and private mappings); 0: none
 };
 
 // Starts the program; the pid, or -1 with the reason.

@@ -1,6 +1,7 @@
 // run-device: the simulated device (what `make run` starts).
 //
-//   run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [APPLICATION ARGUMENTS ...]
+//   run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS] [--host-memory MB]
+//              [APPLICATION ARGUMENTS ...]
 //   run-device prepare [--root DIR]
 //
 // Prepares the device root (DIR, else $TAPESTRA_DEVICE_ROOT, else ./device-root) from the build tree
@@ -11,6 +12,10 @@
 // than that many bytes a second, so that a download can be watched), the home screen
 // (SpringBoard, started again whenever it exits: respring is "/usr/bin/respring" of the device) and
 // the application through its launcher, with the arguments given (for example --script FILE).
+// The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6) is
+// ended and started again; one that keeps ending is started with the wallpaper plug-ins off until
+// the next respring; its data is limited to --host-memory megabytes (default 3072), so that a
+// plug-in that allocates without end ends it instead of the machine's memory.
 // With a display ($DISPLAY) the application and the home screen are two windows side by side;
 // without one they run headless and write their screens under the device root.
 //
@@ -21,12 +26,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +47,10 @@
 
 #include "device/home/HostProcess.h"
 #include "device/runner/DeviceRoot.h"
+#include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/Log.h"
 
 namespace {
 
@@ -49,8 +59,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kCatalogueStartSeconds = 5;
 constexpr double kStopPatience = 5;
-constexpr double kQuickExitSeconds = 2;     // a home screen that ends sooner is started again after a pause
-constexpr double kLongestRestartPause = 8;
+constexpr std::uint64_t kDefaultHostMemoryMegabytes = 3072;
 constexpr int kWindowGap = 20;              // pixels between the two windows
 
 struct Options {
@@ -58,12 +67,15 @@ struct Options {
   bool prepare = true;
   std::string root;
   std::string packageRate;  // bytes a second; "" for full speed
+  runner::SupervisorSettings supervision;
+  std::uint64_t hostMemoryMegabytes = kDefaultHostMemoryMegabytes;
   std::vector<std::string> appArguments;
 };
 
 int usage() {
   std::fprintf(stderr,
-               "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [APPLICATION ARGUMENTS ...]\n"
+               "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS]"
+               " [--host-memory MB] [APPLICATION ARGUMENTS ...]\n"
                "       run-device prepare [--root DIR]\n");
   return 2;
 }
@@ -109,16 +121,29 @@ double secondsSince(SteadyClock::time_point start) {
   return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
+// A positive number of the option's kind, or nullopt.
+std::optional<double> positiveNumber(const char* text) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(value > 0) || value > 1e9) return std::nullopt;
+  return value;
+}
+
 class Device {
  public:
-  Device(std::string root, std::string build, std::string packageRate)
-      : root_(std::move(root)), build_(std::move(build)), packageRate_(std::move(packageRate)) {}
+  Device(std::string root, std::string build, const Options& options)
+      : root_(std::move(root)), build_(std::move(build)), packageRate_(options.packageRate),
+        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20) {}
 
   int run(const std::vector<std::string>& appArguments);
 
  private:
   bool startCatalogue();
   void startHome();
+  // Takes what the home screen sent on the heartbeat socket; ends it when it has been silent too long.
+  void watchHome(bool readable);
+  void closeHeartbeat();
+  void restartHomeAfter(const runner::HostSupervisor::Restart& restart);
   void stopAll();
   // Handles one ended child; false when the device should stop (the application ended).
   bool childEnded(pid_t pid, int status);
@@ -128,9 +153,11 @@ class Device {
   int screenWidthPixels_ = 640;
   pid_t catalogue_ = -1, home_ = -1, app_ = -1;
   int appStatus_ = 0;
-  SteadyClock::time_point homeStarted_;
-  double restartPause_ = 0;
-  std::optional<SteadyClock::time_point> restartAt_;
+  runner::HostSupervisor supervisor_;
+  std::uint64_t hostMemory_;
+  int heartbeat_ = -1;                       // the runner's end of the home screen's heartbeat socket
+  std::vector<std::string> homeArguments_;  // for the next start: the supervisor's
+  std::optional<double> restartAt_;          // on the dispatch clock
 };
 
 bool Device::startCatalogue() {
@@ -180,20 +207,60 @@ bool Device::startCatalogue() {
 
 void Device::startHome() {
   restartAt_.reset();
-  runner::Launch launch{root_ + home::kHostExecutable, {}, {{"TAPESTRA_DEVICE_ROOT", root_}},
+  closeHeartbeat();
+  runner::Launch launch{root_ + home::kHostExecutable, homeArguments_, {{"TAPESTRA_DEVICE_ROOT", root_}},
                         root_ + "/var/log/SpringBoard.log"};
   if (display_) {
-    launch.arguments = {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"};
+    launch.arguments.insert(launch.arguments.end(),
+                            {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"});
   }
+  int ends[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+    heartbeat_ = ends[0];
+    launch.inheritedDescriptor = ends[1];
+    launch.environment.emplace_back(home::kHeartbeatVariable, std::to_string(ends[1]));
+  } else {
+    say(std::string("no watchdog for the home screen: socketpair: ") + std::strerror(errno));
+  }
+  launch.memoryLimit = hostMemory_;
   std::string error;
   home_ = runner::startProcess(launch, error);
-  homeStarted_ = SteadyClock::now();
+  if (ends[1] >= 0) ::close(ends[1]);
   if (home_ < 0) {
-    fail(error);
-    restartPause_ = kLongestRestartPause;
-    restartAt_ = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                          std::chrono::duration<double>(restartPause_));
+    const runner::HostSupervisor::Restart restart = supervisor_.notStarted();
+    fail(error + "; " + restart.next);
+    closeHeartbeat();
+    restartHomeAfter(restart);
+    return;
   }
+  supervisor_.started(heartbeat_ >= 0);
+}
+
+void Device::closeHeartbeat() {
+  if (heartbeat_ >= 0) ::close(heartbeat_);
+  heartbeat_ = -1;
+}
+
+void Device::watchHome(bool readable) {
+  if (readable && heartbeat_ >= 0) {
+    char beats[256];
+    const ssize_t count = ::recv(heartbeat_, beats, sizeof beats, MSG_DONTWAIT);
+    if (count > 0) {
+      supervisor_.beat();
+    } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
+      closeHeartbeat();  // the home screen has gone; its end comes as SIGCHLD
+    }
+  }
+  if (home_ > 0 && supervisor_.silent()) {
+    say(platform::format("the home screen did not answer for %g s; ending it", supervisor_.settings().watchdogSeconds));
+    supervisor_.endingForSilence();
+    ::kill(-home_, SIGKILL);
+  }
+}
+
+void Device::restartHomeAfter(const runner::HostSupervisor::Restart& restart) {
+  homeArguments_ = restart.arguments;
+  restartAt_ = platform::dispatch::now() + restart.pause;
 }
 
 bool Device::childEnded(pid_t pid, int status) {
@@ -205,12 +272,10 @@ bool Device::childEnded(pid_t pid, int status) {
   }
   if (pid == home_) {
     home_ = -1;
-    const bool quick = secondsSince(homeStarted_) < kQuickExitSeconds;
-    restartPause_ = quick ? std::min(kLongestRestartPause, std::max(1.0, restartPause_ * 2)) : 0;
-    say("the home screen " + runner::describeStatus(status) + "; starting it again" +
-        (restartPause_ > 0 ? " in " + std::to_string(static_cast<int>(restartPause_)) + " s" : ""));
-    restartAt_ = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                          std::chrono::duration<double>(restartPause_));
+    closeHeartbeat();
+    const runner::HostSupervisor::Restart restart = supervisor_.ended(status);
+    say("the home screen " + runner::describeStatus(status) + "; " + restart.next);
+    restartHomeAfter(restart);
     return true;
   }
   if (pid == catalogue_) {
@@ -279,18 +344,18 @@ int Device::run(const std::vector<std::string>& appArguments) {
 
   int exitStatus = 0;
   for (bool running = true; running;) {
-    int timeout = -1;
-    if (restartAt_) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*restartAt_ - SteadyClock::now());
-      timeout = static_cast<int>(std::max<long long>(0, left.count()));
-    }
-    pollfd descriptor{signalFd, POLLIN, 0};
-    const int ready = ::poll(&descriptor, 1, timeout);
-    if (ready == 0 && restartAt_) {
+    std::optional<double> wake = restartAt_ ? std::optional(*restartAt_ - platform::dispatch::now()) : std::nullopt;
+    if (const auto silentIn = supervisor_.secondsUntilSilent()) wake = std::min(wake.value_or(*silentIn), *silentIn);
+    const int timeout = wake ? static_cast<int>(std::ceil(std::clamp(*wake, 0.0, 3600.0) * 1000)) : -1;
+    pollfd descriptors[2] = {{signalFd, POLLIN, 0}, {heartbeat_, POLLIN, 0}};
+    const int ready = ::poll(descriptors, heartbeat_ >= 0 ? 2 : 1, timeout);
+    if (ready < 0) continue;  // EINTR
+    watchHome(heartbeat_ >= 0 && descriptors[1].revents != 0);
+    if (restartAt_ && platform::dispatch::now() >= *restartAt_ && home_ < 0) {
       startHome();
       continue;
     }
-    if (ready < 0) continue;  // EINTR
+    if ((descriptors[0].revents & POLLIN) == 0) continue;
     signalfd_siginfo info{};
     if (::read(signalFd, &info, sizeof info) != sizeof info) continue;
     if (info.ssi_signo != SIGCHLD) {
@@ -328,6 +393,16 @@ int main(int argc, char** argv) {
       options.prepare = false;
     } else if (argument == "--package-rate" && i + 1 < argc && !options.prepareOnly) {
       options.packageRate = argv[++i];
+    } else if (argument == "--watchdog" && i + 1 < argc && !options.prepareOnly) {
+      const auto seconds = positiveNumber(argv[++i]);
+      if (!seconds) return fail("--watchdog takes a number of seconds, not \"" + std::string(argv[i]) + "\"");
+      options.supervision.watchdogSeconds = *seconds;
+    } else if (argument == "--host-memory" && i + 1 < argc && !options.prepareOnly) {
+      const auto megabytes = positiveNumber(argv[++i]);
+      if (!megabytes || *megabytes < 64 || *megabytes > (1 << 24)) {
+        return fail("--host-memory takes a number of megabytes from 64, not \"" + std::string(argv[i]) + "\"");
+      }
+      options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
     } else if (options.prepareOnly) {
       return usage();
     } else {
@@ -352,6 +427,6 @@ int main(int argc, char** argv) {
     say("prepared " + root);
     return 0;
   }
-  Device device(root, build, options.packageRate);
+  Device device(root, build, options);
   return device.run(options.appArguments);
 }

@@ -1,16 +1,8 @@
 #include "device/viewer/WallpaperHost.h"
 
-#include "platform/dispatch/Dispatch.h"
 #include "wallpapers/Brenquil/FireSignView.h"
 #include "wallpapers/Fireworks/FireworkView.h"
 #include "wallpapers/Tovarine/ClockView.h"
-
-namespace {
-
-constexpr double kBurstSeconds = 5, kPauseSeconds = 3;
-constexpr double kFireSignShakeWindow = 2.5;
-
-}  // namespace
 
 WallpaperHost::WallpaperHost(const WallpaperChoice& choice, ui::Rect frame) : choice_(choice) {
   if (choice.kind == WallpaperChoice::Kind::Fireworks) {
@@ -35,19 +27,13 @@ WallpaperHost::WallpaperHost(const WallpaperChoice& choice, ui::Rect frame) : ch
 void WallpaperHost::shake() {
   if (isShaking_ || clock_) return;
   isShaking_ = true;
+  // The effect's steps keep the host until they have run, as a plug-in's do.
   const auto self = shared_from_this();
+  const auto closeWindow = [self] { self->isShaking_ = false; };
   if (fireworks_) {
-    fireworks_->setShakeEffect(8.0);
-    platform::dispatch::after(kBurstSeconds, [self] {
-      self->fireworks_->setShakeEffect(0.0);
-      platform::dispatch::after(kPauseSeconds, [self] {
-        self->isShaking_ = false;
-        self->fireworks_->setShakeEffect(1.0);
-      });
-    });
+    burst_.start([self](double rate) { self->fireworks_->setShakeEffect(rate); }, closeWindow);
   } else {
-    fireSign_->setShakeEffect();
-    platform::dispatch::after(kFireSignShakeWindow, [self] { self->isShaking_ = false; });
+    fireSign_->startShakeEffect(closeWindow);
   }
 }
 

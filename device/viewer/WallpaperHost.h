@@ -1,13 +1,14 @@
 #pragma once
 // The wallpaper the viewer shows, made and driven as a plug-in's principal class drives it: the
 // renderer view with the preset applied and the animation on; a shake runs the plug-in's effect
-// (fireworks: birth rate 8.0 for 5 s, 0.0 for 3 s, then 1.0; fire sign: the flame effect, with
-// shakes ignored for 2.5 s; the clock has none here, its chime being the plug-in's).
+// (fireworks: the burst, FireworkBurst; fire sign: the flame effect with its shake window,
+// FireSignView::startShakeEffect; the clock has none here, its chime being the plug-in's).
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/View.h"
+#include "wallpapers/Fireworks/FireworkBurst.h"
 
 class ClockView;
 class FireworkView;
@@ -37,5 +38,6 @@ class WallpaperHost : public std::enable_shared_from_this<WallpaperHost> {
   std::shared_ptr<FireworkView> fireworks_;
   std::shared_ptr<FireSignView> fireSign_;
   std::shared_ptr<ClockView> clock_;
+  FireworkBurst burst_;
   bool isShaking_ = false;
 };

@@ -4,14 +4,18 @@
 //   HardwareModel      string   kernel machine identifier, e.g. "iPhone6,1" (default: uname machine)
 //   SystemName         string   e.g. "iPhone OS" (default "iPhone OS")
 //   SystemVersion      string   e.g. "7.1" (default "7.1")
-//   ScreenWidth        real     screen width in points (default 320)
-//   ScreenHeight       real     screen height in points (default 568)
-//   ScreenScale        real     points to pixels (default 2)
+//   ScreenWidth        real     screen width in points, 100 to 2048 (default 320)
+//   ScreenHeight       real     screen height in points, 100 to 2048 (default 568)
+//   ScreenScale        real     points to pixels, 1 to 3 (default 2)
 //   VendorIdentifier   string   identifierForVendor (absent: none)
 //   AdvertisingIdentifier string advertising identifier (absent: none)
 //   AdvertisingTrackingEnabled bool (default true)
 //   Extra keys are kept in `raw` for the layers that need them (display, network, sensors, the
 //   cameras: "Cameras", see platform/capture/CaptureDevice.h).
+//
+// A value of the wrong type, or a number that is not finite or lies outside its range, makes the
+// whole profile unusable: every screen is sized from these numbers, and a screen of no pixels or of
+// more than memory holds cannot be drawn.
 
 #include <optional>
 #include <string>
@@ -37,8 +41,14 @@ struct DeviceProfile {
   static const DeviceProfile& current();
   static void reload();
   // Reads a profile file; a missing or unusable file gives the defaults (an unusable one with a
-  // console line naming the file and why).
+  // console line naming the file and why, and the key at fault).
   static DeviceProfile load(const std::string& hostPath);
+  // Reads and checks a profile file: nullopt when it cannot be used, with the reason in *error
+  // ("missing" when there is no file; for a refused value, the key and why).
+  static std::optional<DeviceProfile> read(const std::string& hostPath, std::string* error = nullptr);
+  // The first entry of a profile that cannot be used, as one text naming the key and why
+  // ("\"ScreenHeight\" is inf, not a number of points from 100 to 2048"); nullopt when all can.
+  static std::optional<std::string> refusedEntry(const Dictionary& file);
   // The kernel's machine identifier (uname).
   static std::string kernelMachine();
 };

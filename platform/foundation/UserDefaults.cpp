@@ -1,11 +1,17 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <cstdlib>
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
 
 namespace platform {
 namespace {
@@ -17,10 +23,18 @@ std::string preferencesFile(const std::string& domain) {
   return DevicePath::resolve(kPreferencesFolder) + domain + ".plist";
 }
 
-Dictionary readDomain(const std::string& domain) {
-  auto value = Value::fromPlistFile(preferencesFile(domain));
-  if (value && value->dictionary()) return std::move(*value->dictionary());
-  return {};
+// "<path>.corrupt-20140601T120000Z", by the wall clock in force; "-2", "-3" ... after it when
+// that name is taken.
+std::string asideName(const std::string& path) {
+  const auto seconds = static_cast<std::time_t>(dispatch::wallNow());
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path + ".corrupt-" + stamp;
+  std::string name = base;
+  for (int n = 2; fs::fileExists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+  return name;
 }
 
 // Text values answer the typed getters as the platform reads them ("YES", "12", "0.5").
@@ -42,6 +56,38 @@ StandardDefaults& standardDefaults() {
 }
 
 }  // namespace
+
+PreferencesFile readPreferencesFile(const std::string& path) {
+  PreferencesFile file;
+  if (!fs::fileExists(path)) return file;
+  const auto bytes = fs::readFile(path);
+  if (!bytes) {
+    const int error = errno;
+    if (!fs::fileExists(path)) return file;  // gone meanwhile
+    log("Cannot read the preferences file " + path + " (" + std::strerror(error) +
+        "); it is left as it is and not written over");
+    file.writable = false;
+    return file;
+  }
+  std::string why;
+  if (auto value = Value::fromPlist(*bytes, &why)) {
+    if (Dictionary* values = value->dictionary()) {
+      file.values = std::move(*values);
+      return file;
+    }
+    why = "it holds no dictionary";
+  }
+  const std::string aside = asideName(path);
+  if (!fs::moveItem(path, aside)) {
+    log("The preferences file " + path + " is damaged (" + why + ") and cannot be moved aside (" +
+        std::strerror(errno) + "); it is left as it is and not written over");
+    file.writable = false;
+    return file;
+  }
+  log("The preferences file " + path + " is damaged (" + why + "); it is kept as " + aside +
+      " and its settings start anew");
+  return file;
+}
 
 UserDefaults& UserDefaults::standard() {
   StandardDefaults& s = standardDefaults();
@@ -67,8 +113,10 @@ UserDefaults::UserDefaults(std::string domain) : domain_(std::move(domain)) {}
 
 void UserDefaults::loadLocked() const {
   if (loaded_) return;
-  values_ = readDomain(domain_);
-  global_ = domain_ == kGlobalDomain ? Dictionary{} : readDomain(kGlobalDomain);
+  PreferencesFile own = readPreferencesFile(preferencesFile(domain_));
+  values_ = std::move(own.values);
+  writable_ = own.writable;
+  global_ = domain_ == kGlobalDomain ? Dictionary{} : readPreferencesFile(preferencesFile(kGlobalDomain)).values;
   loaded_ = true;
 }
 
@@ -129,6 +177,10 @@ bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   loadLocked();
   const std::string path = filePath();
+  if (!writable_) {
+    log("Not writing " + path + ": the file there could not be read, and writing would lose it");
+    return false;
+  }
   fs::createDirectory(fs::deletingLastPathComponent(path), true);
   return Value(values_).writeToFile(path);
 }

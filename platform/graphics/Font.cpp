@@ -25,6 +25,18 @@ namespace {
 constexpr std::string_view kPhoneSystemFamily = "Helvetica Neue";
 constexpr std::string_view kFallbackSystemFamily = "DejaVu Sans";
 
+// The phone's faces that this library carries (made from free faces at build time, see
+// platform/CMakeLists.txt), each in a family named by its PostScript name's family and style
+// ("Helvetica Neue Light"), so that the system font keeps its regular face.
+constexpr const char* kSystemFaces[] = {":/faces/HelveticaNeue-Light.ttf"};
+
+void registerSystemFaces() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const char* face : kSystemFaces) QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+  });
+}
+
 // "Helvetica Neue" and "HelveticaNeue" both become "helveticaneue".
 std::string normalized(std::string_view name) {
   std::string result;
@@ -59,6 +71,7 @@ class FamilyIndex {
  private:
   void rebuild() {
     gui::ensureApplication();
+    registerSystemFaces();
     families_.clear();
     names_.clear();
     for (const QString& family : QFontDatabase::families()) {
@@ -114,11 +127,15 @@ Font Font::boldSystemFont(double pointSize) {
 std::optional<Font> Font::named(std::string_view name, double pointSize) {
   if (name.empty()) return std::nullopt;
   if (auto family = familyIndex().find(name)) return Font(*family, std::string(name), pointSize, Weight::Regular);
+  // A PostScript-style name, "Family-Style": the family in the style's weight, or else a family of
+  // the style's face alone, named with the style ("HelveticaNeue-Light": "Helvetica Neue Light").
   const auto dash = name.rfind('-');
   if (dash == std::string_view::npos || dash == 0) return std::nullopt;
-  auto family = familyIndex().find(name.substr(0, dash));
+  const std::string_view familyPart = name.substr(0, dash), style = name.substr(dash + 1);
+  auto family = familyIndex().find(familyPart);
+  if (!family && !style.empty()) family = familyIndex().find(std::string(familyPart) + std::string(style));
   if (!family) return std::nullopt;
-  return Font(*family, std::string(name), pointSize, weightOfStyle(name.substr(dash + 1)));
+  return Font(*family, std::string(name), pointSize, weightOfStyle(style));
 }
 
 std::optional<std::vector<std::string>> Font::registerFile(const std::string& path) {

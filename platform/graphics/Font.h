@@ -22,8 +22,10 @@ class Font {
   static Font systemFont(double pointSize);
   static Font boldSystemFont(double pointSize);
   // A font by the platform's name: a family ("Helvetica Neue LT Pro") or a PostScript-style name
-  // ("HelveticaNeue-Light", "Helvetica-Bold"). nullopt when no such family is installed or
-  // registered; callers that must draw fall back to the system font.
+  // ("HelveticaNeue-Light", "Helvetica-Bold"): the family in the style's weight, or a family of that
+  // face alone named with its style ("Helvetica Neue Light"). nullopt when no such family is
+  // installed or registered; callers that must draw fall back to the system font. Besides the
+  // machine's families, the phone's "HelveticaNeue-Light" is always there: the library carries it.
   static std::optional<Font> named(std::string_view name, double pointSize);
   // Registers the fonts of a TrueType/OpenType file for this process; returns the families it
   // added, or nullopt when the file cannot be read or is no font. The file's contents are taken

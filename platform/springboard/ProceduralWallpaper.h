@@ -49,6 +49,10 @@ class SBFProceduralWallpaper {
   virtual void setWallpaperVariant(int /*variant*/) {}
 };
 
+// The key of a preset option dictionary that names the preset's thumbnail: a picture of the
+// wallpaper's bundle, named without its extension. Every preset carries it.
+inline constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
+
 // The version of the table below; the host refuses a library built against another one.
 inline constexpr std::uint32_t kProceduralWallpaperClassVersion = 1;
 

@@ -236,6 +236,17 @@ void Application::enterForeground() {
   post(ApplicationDidBecomeActiveNotification);
 }
 
+// The status bar.
+void Application::setStatusBarHidden(bool hidden) {
+  statusBarHidden_ = hidden;
+  StatusBar::shared().setNeedsDisplay();
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style) {
+  statusBarStyle_ = style;
+  StatusBar::shared().setNeedsDisplay();
+}
+
 // URLs.
 bool Application::openURL(std::string_view url) {
   State& s = state();

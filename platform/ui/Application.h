@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -46,7 +47,6 @@ class ApplicationDelegate {
 };
 
 enum class ApplicationState { Active, Inactive, Background };
-enum class StatusBarStyle { Default, LightContent };
 
 class Application {
  public:
@@ -84,10 +84,12 @@ class Application {
   void endBackgroundTask(BackgroundTaskIdentifier identifier);
   double backgroundTimeRemaining() const;
 
+  // The application's own status-bar values: the bar shows them where no view controller decides
+  // (StatusBar.h). A change shows at the next frame.
   bool isStatusBarHidden() const { return statusBarHidden_; }
-  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  void setStatusBarHidden(bool hidden);
   StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-  void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
+  void setStatusBarStyle(StatusBarStyle style);
   bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
   void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 

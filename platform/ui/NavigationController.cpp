@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-constexpr double kStatusBarHeight = 20;
 // How far the view left behind moves aside while the new one slides over it.
 constexpr double kParallax = 0.3;
 
@@ -97,6 +96,14 @@ void NavigationController::loadView() {
     topView->setFrame(contentFrame());
     view->insertSubviewBelow(topView, navigationBar_.get());
   }
+}
+
+ViewController* NavigationController::childViewControllerForStatusBarStyle() const {
+  return navigationBarHidden_ ? topViewController().get() : nullptr;
+}
+
+ViewController* NavigationController::childViewControllerForStatusBarHidden() const {
+  return childViewControllerForStatusBarStyle();
 }
 
 // Geometry, in the navigation controller's view.

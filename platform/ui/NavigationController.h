@@ -48,6 +48,10 @@ class NavigationController : public ViewController {
   // Whether a controller above the root asks for the tab bar to be hidden.
   bool hidesBottomBar() const;
 
+  // While its bar is hidden, the top controller decides the status bar.
+  ViewController* childViewControllerForStatusBarStyle() const override;
+  ViewController* childViewControllerForStatusBarHidden() const override;
+
   void loadView() override;
   std::string className() const override { return "UINavigationController"; }
 

@@ -1,4 +1,5 @@
-// The renderer: draws layer trees back to front with their presentation values.
+// The renderer: draws layer trees back to front with their presentation values; the screen
+// also gets the status bar among its windows (StatusBar.h).
 //
 // Per layer: its place (position, transform about the centre) and opacity, the background colour
 // (rounded by the corner radius), the contents placed by the gravity, the border, the view's
@@ -12,6 +13,7 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -148,8 +150,18 @@ std::shared_ptr<platform::Image> renderScreen() {
     ctx.fillRect(bounds, Color::black());
     const std::vector<Window*> windows = Window::windows();
     for (Window* window : windows) window->layoutIfNeeded();
+    StatusBar& bar = StatusBar::shared();
+    bool barPending = bar.update();
     takeNeedsDisplay();  // what layout changed is in this frame
-    for (Window* window : windows) drawTree(pass, window->layer(), 1);
+    // The status bar goes over the normal windows, under the HUD and alerts.
+    for (Window* window : windows) {
+      if (barPending && window->windowLevel() >= kStatusBarWindowLevel) {
+        drawTree(pass, bar.layer(), 1);
+        barPending = false;
+      }
+      drawTree(pass, window->layer(), 1);
+    }
+    if (barPending) drawTree(pass, bar.layer(), 1);
   }
   setContinuousLayerOnScreen(pass.continuous);
   return image.image();

@@ -15,24 +15,7 @@ bool isShown(const Window* window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-platform::Point inWindow(const Window* window, platform::Point screenPoint) {
-  const platform::Rect frame = window->frame();
-  return {screenPoint.x - frame.x(), screenPoint.y - frame.y()};
-}
-
 }  // namespace
-
-Window* windowAt(platform::Point screenPoint) {
-  std::vector<Window*> windows = Window::windows();  // back to front
-  std::stable_sort(windows.begin(), windows.end(),
-                   [](const Window* a, const Window* b) { return a->windowLevel() < b->windowLevel(); });
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    Window* window = *it;
-    if (window->isHidden() || window->alpha() <= 0.01 || !window->isUserInteractionEnabled()) continue;
-    if (window->frame().contains(screenPoint)) return window;
-  }
-  return Window::keyWindow();
-}
 
 Window* TouchRouter::windowOf(int touchId) const {
   auto it = windows_.find(touchId);
@@ -41,20 +24,23 @@ Window* TouchRouter::windowOf(int touchId) const {
 }
 
 void TouchRouter::began(int touchId, platform::Point screenPoint) {
-  Window* window = windowAt(screenPoint);
-  if (window == nullptr) return;
+  Window* window = Window::windowAtScreenPoint(screenPoint);
+  if (window == nullptr) {  // on no window: the touch goes nowhere
+    windows_.erase(touchId);
+    return;
+  }
   windows_[touchId] = window;
-  window->sendTouchBegan(touchId, inWindow(window, screenPoint));
+  window->sendTouchBegan(touchId, window->convertPointFromScreen(screenPoint));
 }
 
 void TouchRouter::moved(int touchId, platform::Point screenPoint) {
-  if (Window* window = windowOf(touchId)) window->sendTouchMoved(touchId, inWindow(window, screenPoint));
+  if (Window* window = windowOf(touchId)) window->sendTouchMoved(touchId, window->convertPointFromScreen(screenPoint));
 }
 
 void TouchRouter::ended(int touchId, platform::Point screenPoint) {
   Window* window = windowOf(touchId);
   windows_.erase(touchId);
-  if (window != nullptr) window->sendTouchEnded(touchId, inWindow(window, screenPoint));
+  if (window != nullptr) window->sendTouchEnded(touchId, window->convertPointFromScreen(screenPoint));
 }
 
 void TouchRouter::cancelled(int touchId) {

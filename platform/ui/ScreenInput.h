@@ -1,7 +1,8 @@
 #pragma once
 // Private to the platform library: input in screen points (the desktop's mouse, the script
-// driver) routed to the window that takes it. A touch goes to the frontmost visible window at the
-// point where it begins (an alert or the HUD lies above the app) and stays with that window.
+// driver) routed to the window that takes it. A touch goes to the window that
+// Window::windowAtScreenPoint names where it begins (an alert or the HUD lies above the app) and
+// stays with that window.
 
 #include <map>
 
@@ -12,9 +13,6 @@ class Window;
 }
 
 namespace ui::detail {
-
-// The frontmost visible window that takes touches at a screen point, else the key window.
-Window* windowAt(platform::Point screenPoint);
 
 class TouchRouter {
  public:

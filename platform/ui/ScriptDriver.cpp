@@ -17,6 +17,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenInput.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -253,6 +254,12 @@ platform::Value ScriptDriver::dumpScreen() {
   }
   platform::Dictionary screen;
   screen.set("windows", std::move(windows));
+  StatusBar& bar = StatusBar::shared();
+  if (bar.update()) {
+    screen.set("statusBar", describeTree(bar, true));
+  } else {
+    screen.set("statusBar", nullptr);
+  }
 
   if (auto alert = AlertView::visibleAlert()) {
     platform::Array buttons;

@@ -13,8 +13,9 @@
 //   screenshot file.png         renders the screen into a PNG file
 //   dump file.json              writes the visible view tree as JSON: per view its class, frame
 //                               (in window points), hidden, alpha, text, image resource name and
-//                               subviews; plus "alert" (title, message, buttons) and "hud"
-//                               (status, state) when one is on screen
+//                               subviews; "statusBar" (StatusBar.h: frame, style, carrier, time,
+//                               battery) when it shows; plus "alert" (title, message, buttons) and
+//                               "hud" (status, state) when one is on screen
 //
 // Relative file names are taken from the script's folder (or the working folder for tests).
 

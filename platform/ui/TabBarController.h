@@ -89,6 +89,10 @@ class TabBarController : public ViewController {
   // controllers call it when their stack changes.
   void updateBottomBarVisibility(bool animated);
 
+  // The selected controller decides the status bar.
+  ViewController* childViewControllerForStatusBarStyle() const override { return selectedViewController().get(); }
+  ViewController* childViewControllerForStatusBarHidden() const override { return selectedViewController().get(); }
+
   void loadView() override;
   std::string className() const override { return "UITabBarController"; }
 

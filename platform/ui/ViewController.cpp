@@ -56,6 +56,8 @@ void ViewController::loadView() {
   setView(std::move(view));
 }
 
+void ViewController::setNeedsStatusBarAppearanceUpdate() { StatusBar::shared().setNeedsDisplay(); }
+
 NavigationController* ViewController::navigationController() const {
   for (ViewController* p = parent_; p != nullptr; p = p->parent_) {
     if (auto* navigation = dynamic_cast<NavigationController*>(p)) return navigation;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/Responder.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -58,6 +59,15 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void dismissViewController(bool animated, std::function<void()> completion = {});
   const std::shared_ptr<ViewController>& presentedViewController() const { return presented_; }
   ViewController* presentingViewController() const { return presenting_; }
+
+  // The status bar (StatusBar.h): what this controller asks of it while it decides, and the child
+  // that decides in its place (nullptr: this controller). The bar takes the answers at its next
+  // frame; setNeedsStatusBarAppearanceUpdate tells it that they changed.
+  virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+  virtual bool prefersStatusBarHidden() const { return false; }
+  virtual ViewController* childViewControllerForStatusBarStyle() const { return nullptr; }
+  virtual ViewController* childViewControllerForStatusBarHidden() const { return nullptr; }
+  void setNeedsStatusBarAppearanceUpdate();
 
   Responder* nextResponder() const override;
   virtual std::string className() const { return "UIViewController"; }

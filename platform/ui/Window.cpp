@@ -40,6 +40,41 @@ bool effectivelyVisible(const View* view) {
   return true;
 }
 
+// From a window's coordinates to the screen's: its layer's place on the screen.
+AffineTransform toScreen(const Window& window) {
+  const Layer& layer = window.layer();
+  const Rect b = layer.bounds();
+  const Point p = layer.position();
+  return AffineTransform::translation(-b.midX(), -b.midY())
+      .concat(layer.affineTransform())
+      .concat(AffineTransform::translation(p.x, p.y));
+}
+
+// The window that takes a touch, and its view under the finger.
+struct TouchTarget {
+  Window* window = nullptr;
+  View* view = nullptr;
+};
+
+// A point given in `from`'s coordinates (nullptr: the screen's) in `window`'s.
+Point pointIn(const Window& window, Point point, const Window* from) {
+  if (from == &window) return point;
+  const AffineTransform fromScreen = toScreen(window).inverted();
+  return from ? toScreen(*from).concat(fromScreen).apply(point) : fromScreen.apply(point);
+}
+
+// The one rule for who takes a touch that begins at a point (in `from`'s coordinates, nullptr: the
+// screen's): the frontmost visible window whose hit test finds a view there. The hit test passes
+// over hidden, nearly transparent (alpha below 0.01) and non-interactive windows and those that do
+// not contain the point, and answers the window itself where none of its subviews takes the point.
+TouchTarget touchTargetAt(Point point, const Window* from) {
+  const auto all = Window::windows();  // visible ones, back to front
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (View* hit = (*it)->hitTest(pointIn(**it, point, from), nullptr)) return {*it, hit};
+  }
+  return {};
+}
+
 void installRootView(Window& window, ViewController& controller) {
   const std::shared_ptr<View>& view = controller.view();
   if (!view || view->superview() == &window) return;
@@ -84,6 +119,10 @@ Window::~Window() {
 }
 
 Window* Window::keyWindow() { return registry().key; }
+
+Window* Window::windowAtScreenPoint(Point screenPoint) { return touchTargetAt(screenPoint, nullptr).window; }
+
+Point Window::convertPointFromScreen(Point screenPoint) const { return pointIn(*this, screenPoint, nullptr); }
 
 std::vector<Window*> Window::windows() {
   std::vector<Registry::Entry> visible;
@@ -136,14 +175,9 @@ void Window::sendTouchBegan(int touchId, Point location) {
   auto state = std::make_shared<TouchState>();
   state->id = touchId;
 
-  // The frontmost window with a view under the point takes the touch.
-  View* hit = nullptr;
-  Window* target = nullptr;
-  const auto all = windows();
-  for (auto it = all.rbegin(); it != all.rend() && !hit; ++it) {
-    const Point local = (*it == this) ? location : convertPointToView(location, *it);
-    if ((hit = (*it)->hitTest(local, nullptr))) target = *it;
-  }
+  const TouchTarget taker = touchTargetAt(location, this);
+  View* const hit = taker.view;
+  Window* const target = taker.window;
   touches_.push_back(state);
   if (!hit) return;  // nothing under the finger: its moves go nowhere
 

@@ -1,7 +1,8 @@
 #pragma once
 // Windows: the roots of view trees. The key window receives touches and is what the renderer
-// draws. Touch delivery: hit-test at touch-down, gesture recognizers of the hit view and its
-// ancestors first, then the view's touch handlers (cancelled once a recognizer recognises).
+// draws. Touch delivery: the window that takes a touch is chosen at touch-down (windowAtScreenPoint),
+// then its hit view; gesture recognizers of the hit view and its ancestors see the touch first, then
+// the view's touch handlers (cancelled once a recognizer recognises).
 
 #include <memory>
 #include <optional>
@@ -33,7 +34,16 @@ class Window : public View {
   const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
   void setRootViewController(std::shared_ptr<ViewController> controller);
 
-  // Touch input in window coordinates (the desktop's mouse, the script driver, tests).
+  // The window that takes a touch beginning at a point of the screen, as on the phone: the
+  // frontmost visible window (by level, then order) that contains the point and takes touches
+  // (hidden, nearly transparent and non-interactive windows let the touch through to those
+  // below); nullptr when there is none. Every touch, whichever window it is sent to, goes by it.
+  static Window* windowAtScreenPoint(Point screenPoint);
+  // A point of the screen in this window's coordinates (a window lies on the screen by its frame).
+  Point convertPointFromScreen(Point screenPoint) const;
+
+  // Touch input in window coordinates (the desktop's mouse, the script driver, tests). The touch
+  // goes to windowAtScreenPoint of where it begins, this window or one in front of it.
   void sendTouchBegan(int touchId, Point location);
   void sendTouchMoved(int touchId, Point location);
   void sendTouchEnded(int touchId, Point location);

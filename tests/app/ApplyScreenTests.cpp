@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
@@ -64,6 +65,19 @@ class ApplyScreenTest : public TapestraTest {
     clock_.runPending();
   }
   std::string stock(const std::string& name) const { return stockFolder() + "/" + name; }
+  // The stock folder's files by name; writing them back (onto a file system mounted over the folder).
+  using Files = std::map<std::string, platform::Data>;
+  Files stockFiles() const {
+    Files files;
+    for (const auto& entry : stdfs::directory_iterator(stockFolder())) files[entry.path().filename()] = *platform::fs::readFile(entry.path());
+    return files;
+  }
+  void writeStockFiles(const Files& files) const {
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(platform::fs::writeFile(stock(name), bytes, false));
+  }
+  void expectStockFiles(const Files& files) const {
+    for (const auto& [name, bytes] : files) EXPECT_EQ(platform::fs::readFile(stock(name)), bytes) << name;
+  }
   bool untouched(const std::string& name) const {
     const auto bytes = platform::fs::readFile(stock(name));
     return bytes && std::string(bytes->begin(), bytes->end()) == kStockMark;
@@ -360,17 +374,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApplyScreenTest, AReadOnlyStockFolderKeepsEveryStockPicture) {
   launchWithStock();
-  const std::string folder = stockFolder();
-  std::map<std::string, platform::Data> before;
-  for (const auto& entry : stdfs::directory_iterator(folder)) before[entry.path().filename()] = *platform::fs::readFile(entry.path());
-  testing_support::SmallFileSystem readOnly(folder, 1 << 20);
+  const Files before = stockFiles();
+  testing_support::SmallFileSystem readOnly(stockFolder(), 1 << 20);
   if (!readOnly.mounted()) GTEST_SKIP() << "no right to mount a file system here";
-  for (const auto& [name, bytes] : before) ASSERT_TRUE(platform::fs::writeFile(folder + "/" + name, bytes, false));
+  writeStockFiles(before);
   ASSERT_TRUE(readOnly.makeReadOnly());
   apply(open(0));
   ASSERT_TRUE(ui::AlertView::visibleAlert());
   EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Not Fully Applied");
-  for (const auto& [name, bytes] : before) EXPECT_EQ(platform::fs::readFile(folder + "/" + name), bytes) << name;
+  expectStockFiles(before);
+}
+
+// A disk too full for any picture of the set: each write fails where its new file would go, never
+// where the stock file is, so every stock picture stays byte for byte and the alert says the set was
+// not fully applied. On a small file system of its own where the machine allows one, else under a
+// limit on the size of the files this process writes.
+TEST_F(ApplyScreenTest, ANearlyFullDiskKeepsEveryStockPictureByteForByte) {
+  launchWithStock();
+  const Files before = stockFiles();
+  testing_support::SmallFileSystem small(stockFolder(), 1 << 20);
+  std::optional<testing_support::FileSizeLimit> limit;
+  if (small.mounted()) {
+    writeStockFiles(before);
+    ASSERT_TRUE(small.fillUp());
+  } else {
+    limit.emplace(256);
+  }
+  auto& screen = open(0);
+  apply(screen);
+  limit.reset();
+  const auto alert = ui::AlertView::visibleAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Not Fully Applied");
+  EXPECT_EQ(alert->message().rfind("15 of 15 pictures of this set could not be written", 0), 0u) << alert->message();
+  expectStockFiles(before);
+  auto left = *platform::fs::contentsOfDirectory(stockFolder());
+  std::erase(left, "filler");
+  EXPECT_EQ(left.size(), before.size()) << "nothing is left beside the stock pictures";
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(CameraModeTest, WithoutACameraTheLockScreenShowsOverBlack) {
   shake();
   const auto screen = ui::renderScreen();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->pixel(20, 20), 0xff000000u) << "black behind the lock screen";
+  EXPECT_EQ(screen->pixel(20, 60), 0xff000000u) << "black behind the lock screen (below the status bar)";
   tap(160, 300);
   clock_.advance(0.5);
   EXPECT_FALSE(controller->running());

@@ -182,6 +182,25 @@ TEST_F(PreviewTest, FireSignShakeRelightsInTheNextColourAndIgnoresShakesForTwoAn
   EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[2]);
 }
 
+TEST_F(PreviewTest, FireSignShakeEffectsInTheDarkEachAdvanceTheColour) {
+  const auto view = SignFireview::create({0, 0, 320, 568});
+  view->setShakeEffect();
+  runTo(1);
+  view->setShakeEffect();  // the flame is still out from the first
+  runTo(1.49);
+  EXPECT_EQ(fireBirthRate(*view), 0.0f);
+  runTo(1.5);  // the first relight
+  EXPECT_EQ(view->shakeCount(), 1);
+  EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[1]);
+  EXPECT_EQ(fireBirthRate(*view), 1000.0f);
+  runTo(2.5);  // the second, one colour further
+  EXPECT_EQ(view->shakeCount(), 2);
+  EXPECT_EQ(view->fire()->color(), FireSignRecipe::colorTable()[2]);
+  EXPECT_EQ(view->smoke()->color(), FireSignRecipe::colorTable()[2]);
+  EXPECT_EQ(fireBirthRate(*view), 1000.0f);
+  EXPECT_EQ(clock_.pendingTimers(), 1u) << "only the next sample";
+}
+
 TEST_F(PreviewTest, FireSignFollowsTouchesAndItsTeardownStopsTheAccelerometer) {
   auto view = SignFireview::create({0, 0, 320, 568});
   auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 320, 568));

@@ -15,6 +15,7 @@
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sprite/SpriteView.h"
+#include "platform/ui/ScriptDriver.h"
 
 namespace app_tests {
 namespace {
@@ -212,11 +213,10 @@ TEST_F(DemoScreenTest, AnUnknownIdentifierLeavesTheViewUnloadedUntilShown) {
 
 TEST_F(DemoScreenTest, StatusBarIsLightAndOnlyPortraitOrientationsTurn) {
   platform::dispatch::ManualClock clock;
-  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
   const auto controller = make("none");
-  controller->view();
-  EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
-  EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+  const ui::ViewController& asked = *controller;  // as the status bar asks
+  EXPECT_EQ(asked.preferredStatusBarStyle(), ui::StatusBarStyle::LightContent);
+  EXPECT_FALSE(asked.prefersStatusBarHidden());
   const bool expected[] = {false, true, true, false, false};
   for (int orientation = 0; orientation <= 4; ++orientation) {
     EXPECT_EQ(controller->shouldAutorotateToInterfaceOrientation(orientation), expected[orientation]) << orientation;
@@ -245,6 +245,27 @@ class DemoScreenOnScreenTest : public TapestraTest {
     clock_.advance(0.7);
   }
 };
+
+TEST_F(DemoScreenOnScreenTest, TheStatusBarShowsLightContentOverTheDemoAndDarkOnTheTabs) {
+  const auto styleShown = [] {
+    const platform::Value bar = ui::ScriptDriver::dumpScreen()["statusBar"];
+    return bar.isNull() ? std::string("hidden") : bar["style"].stringOr();
+  };
+  const auto controller = open("none");
+  EXPECT_EQ(styleShown(), "lightContent");
+  const auto screen = ui::renderScreen();
+  ASSERT_TRUE(screen);
+  int white = 0;
+  for (int x = 220; x < 420; ++x) {
+    for (int y = 0; y < 40; ++y) white += screen->pixel(x, y) == 0xffffffffu ? 1 : 0;
+  }
+  EXPECT_GT(white, 20) << "the time in white over the black lock screen";
+  navigation(0).popViewControllerAnimated(false);
+  clock_.advance(0.5);
+  EXPECT_EQ(styleShown(), "default") << "the Creative list keeps dark content";
+  tabs().setSelectedIndex(2);
+  EXPECT_EQ(styleShown(), "default") << "and so does the Settings screen";
+}
 
 TEST_F(DemoScreenOnScreenTest, ReleasingAtTwoHundredSnapsBackBeyondItUnlocks) {
   for (const double x : {200.0, 201.0}) {

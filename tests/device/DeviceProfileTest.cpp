@@ -2,7 +2,10 @@
 
 #include <sys/utsname.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
@@ -118,6 +121,77 @@ TEST(DeviceProfileTest, CurrentIsCachedUntilReload) {
   EXPECT_EQ(DeviceProfile::current().hardwareModel, "iPhone6,1");
   // A reference handed out earlier stays readable.
   EXPECT_EQ(before.hardwareModel, "iPhone4,1");
+}
+
+// A screen number that is not finite or lies outside its range, or an entry of the wrong type, makes
+// the whole profile unusable: read() refuses it naming the key, load() and current() give the
+// defaults with one line naming the file and the key. Binary lists carry every double as it is.
+TEST(DeviceProfileTest, ValuesOutOfRangeGiveTheDefaultsWithALineNamingTheFileAndTheKey) {
+  testing_support::TemporaryDeviceRoot root;
+  const platform::Dictionary phone{{"HardwareModel", "iPhone6,1"}, {"ScreenWidth", 320.0}, {"ScreenHeight", 568.0},
+                                   {"ScreenScale", 2.0}};
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* key;
+    platform::Value value;
+    const char* why;
+  } cases[] = {
+      {"ScreenHeight", inf, "\"ScreenHeight\" is inf, not a number of points from 100 to 2048"},
+      {"ScreenHeight", -inf, "\"ScreenHeight\" is -inf, not a number of points from 100 to 2048"},
+      {"ScreenHeight", 1e300, "\"ScreenHeight\" is 1e+300, not a number of points from 100 to 2048"},
+      {"ScreenHeight", -1e300, "\"ScreenHeight\" is -1e+300, not a number of points from 100 to 2048"},
+      {"ScreenWidth", 99.5, "\"ScreenWidth\" is 99.5, not a number of points from 100 to 2048"},
+      {"ScreenWidth", 4096, "\"ScreenWidth\" is 4096, not a number of points from 100 to 2048"},
+      {"ScreenScale", 0.0, "\"ScreenScale\" is 0, not a scale from 1 to 3"},
+      {"ScreenScale", -2.0, "\"ScreenScale\" is -2, not a scale from 1 to 3"},
+      {"ScreenScale", std::nan(""), "\"ScreenScale\" is NaN, not a scale from 1 to 3"},
+      {"ScreenScale", 3.5, "\"ScreenScale\" is 3.5, not a scale from 1 to 3"},
+      {"ScreenWidth", "wide", "\"ScreenWidth\" is not a number"},
+      {"HardwareModel", 6, "\"HardwareModel\" is not a string"},
+      {"AdvertisingTrackingEnabled", "yes", "\"AdvertisingTrackingEnabled\" is not a boolean"},
+  };
+  const std::string path = root.path() + "/device.plist";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    platform::Dictionary profile = phone;
+    profile.set(c.key, c.value);
+    ASSERT_TRUE(platform::fs::writeFile(path, platform::Value(profile).toBinaryPlist()));
+    std::string error;
+    EXPECT_FALSE(DeviceProfile::read(path, &error));
+    EXPECT_EQ(error, c.why);
+    testing_support::ConsoleCapture console;
+    DeviceProfile::reload();
+    expectDefaults(DeviceProfile::current());
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Device profile " + path + " cannot be used (" + c.why +
+                                                        "): running with the default profile and this "
+                                                        "machine's model \"" + DeviceProfile::kernelMachine() + "\""});
+  }
+}
+
+// As a user writes the file by hand, in XML: the non-finite numbers are refused the same way.
+TEST(DeviceProfileTest, NonFiniteNumbersWrittenInXMLAreRefused) {
+  testing_support::TemporaryDeviceRoot root;
+  const std::string path = root.path() + "/device.plist";
+  for (const char* number : {"inf", "-inf", "nan", "1e300"}) {
+    SCOPED_TRACE(number);
+    testing_support::writeFile(path, std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                                 "<key>ScreenHeight</key><real>") + number + "</real></dict></plist>");
+    std::string error;
+    EXPECT_FALSE(DeviceProfile::read(path, &error));
+    EXPECT_NE(error.find("ScreenHeight"), std::string::npos) << error;
+  }
+}
+
+TEST(DeviceProfileTest, TheEndsOfEachRangeAreKept) {
+  testing_support::TemporaryDeviceRoot root;
+  for (const auto& [width, height, scale] : {std::tuple{100.0, 2048.0, 1.0}, std::tuple{2048.0, 100.0, 3.0}}) {
+    root.writeProfile({{"ScreenWidth", width}, {"ScreenHeight", height}, {"ScreenScale", scale}});
+    const DeviceProfile& profile = DeviceProfile::current();
+    EXPECT_TRUE(profile.fromFile);
+    EXPECT_EQ(profile.screenWidth, width);
+    EXPECT_EQ(profile.screenHeight, height);
+    EXPECT_EQ(profile.screenScale, scale);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "TestSupport.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -127,6 +130,98 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAllLand) {
   for (auto& th : threads) th.join();
   ASSERT_TRUE(defaults.synchronize());
   EXPECT_EQ(UserDefaults("concurrent").dictionaryRepresentation().size(), 200u);
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a damaged domain file must survive as: its bytes, moved aside before anything is written.
+class DamagedDefaultsTest : public UserDefaultsTest {
+ protected:
+  std::string path() const { return preferences("com.example.damaged.plist"); }
+  std::string aside(const char* suffix = "") const { return path() + ".corrupt-20140601T120000Z" + suffix; }
+  platform::dispatch::ManualClock clock_;  // its date names the file moved aside
+  testing_support::ConsoleCapture console_;
+};
+
+TEST_F(DamagedDefaultsTest, ADamagedFileIsMovedAsideWholeBeforeAnythingIsWritten) {
+  const platform::Data list = Value(Dictionary{{"customID", "7001"},
+                                                {"versionID", "1.1.0"},
+                                                {"lastupdate", 1401624000.5},
+                                                {"other", platform::Array{"kept", true}}})
+                                   .toXmlPlist();
+  const std::string whole(list.begin(), list.end());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"the last bytes cut off", whole.substr(0, whole.size() - 12)},
+      {"cut in half", whole.substr(0, whole.size() / 2)},
+      {"empty", ""},
+      {"not a property list", "customID = 7001\n"},
+      {"an array", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>7001</string></array></plist>"},
+      {"a binary list cut short", "bplist00\xd1\x01\x02"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::writeFile(path(), c.bytes);
+    {
+      UserDefaults defaults("com.example.damaged");
+      EXPECT_TRUE(defaults.objectForKey("customID").isNull());  // the domain starts anew
+      EXPECT_FALSE(platform::fs::fileExists(path()));
+      EXPECT_EQ(readText(aside()), c.bytes);  // byte for byte
+      EXPECT_TRUE(console_.contains("The preferences file " + path() + " is damaged ("));
+      EXPECT_TRUE(console_.contains("); it is kept as " + aside() + " and its settings start anew"));
+      defaults.setObject("customID", "8002");
+      ASSERT_TRUE(defaults.synchronize());
+    }
+    EXPECT_EQ(Value::fromPlistFile(path()), Value(Dictionary{{"customID", "8002"}}));
+    EXPECT_EQ(readText(aside()), c.bytes);  // the write did not touch it
+    platform::fs::removeItem(aside());
+  }
+}
+
+TEST_F(DamagedDefaultsTest, ASecondDamagedFileInTheSameSecondGetsANameOfItsOwn) {
+  testing_support::writeFile(path(), "first");
+  UserDefaults("com.example.damaged").objectForKey("k");
+  testing_support::writeFile(path(), "second");
+  UserDefaults("com.example.damaged").objectForKey("k");
+  EXPECT_EQ(readText(aside()), "first");
+  EXPECT_EQ(readText(aside("-2")), "second");
+}
+
+TEST_F(DamagedDefaultsTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  testing_support::SmallFileSystem small(preferences(""), 1 << 20);
+  if (!small.mounted()) GTEST_SKIP() << "no right to mount a file system here";
+  testing_support::writeFile(path(), "damaged but the user's");
+  ASSERT_TRUE(small.makeReadOnly());
+  UserDefaults defaults("com.example.damaged");
+  EXPECT_TRUE(defaults.objectForKey("customID").isNull());
+  EXPECT_TRUE(console_.contains("The preferences file " + path() + " is damaged (") &&
+              console_.contains("cannot be moved aside"));
+  defaults.setObject("customID", "8002");
+  EXPECT_FALSE(defaults.synchronize());
+  EXPECT_TRUE(console_.contains("Not writing " + path() + ": the file there could not be read, and writing would lose it"));
+  EXPECT_EQ(readText(path()), "damaged but the user's");
+}
+
+TEST_F(UserDefaultsTest, AWriteThatFailsLeavesTheOldFileWhole) {
+  UserDefaults defaults("com.example.full");
+  defaults.setObject("customID", "7001");
+  ASSERT_TRUE(defaults.synchronize());
+  const std::string before = readText(defaults.filePath());
+  testing_support::SmallFileSystem small(preferences(""), 64 << 10);
+  if (!small.mounted()) GTEST_SKIP() << "no right to mount a file system here";
+  ASSERT_TRUE(platform::fs::writeFile(defaults.filePath(), before));
+  std::ofstream(preferences("filler"), std::ios::binary) << std::string(128 << 10, 'f');  // the disk full
+  defaults.setObject("versionID", std::string(8 << 10, 'v'));
+  EXPECT_FALSE(defaults.synchronize());
+  EXPECT_EQ(readText(defaults.filePath()), before);
+  EXPECT_EQ(platform::fs::contentsOfDirectory(preferences("")), (std::vector<std::string>{"com.example.full.plist", "filler"}));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string HomeTest::install(const std::string& name) const {
   return target;
 }
 
-home::HomeScreenController& HomeTest::startHome() {
+home::HomeScreenController& HomeTest::startHome(home::HomeScreenController::StartOptions options) {
   if (window_) window_->setHidden(true);
   home_.reset();  // the home screen before goes first, as a process ends before the next starts
   window_.reset();
@@ -39,7 +39,7 @@ home::HomeScreenController& HomeTest::startHome() {
   home_ = std::make_shared<home::HomeScreenController>();
   window_->setRootViewController(home_);
   window_->makeKeyAndVisible();
-  home_->start();
+  home_->start(options);
   return *home_;
 }
 

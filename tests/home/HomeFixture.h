@@ -30,7 +30,7 @@ class HomeTest : public testing::Test {
   std::string install(const std::string& name) const;
   std::string wallpaperFolder() const;
   // A home screen in a window, started.
-  home::HomeScreenController& startHome();
+  home::HomeScreenController& startHome(home::HomeScreenController::StartOptions options = {});
   // The calls the test wallpaper `name` recorded.
   std::vector<std::string> calls(const std::string& name) const;
   // 0xRRGGBB of the rendered screen at a point.

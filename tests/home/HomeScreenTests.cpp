@@ -3,7 +3,11 @@
 
 #include "HomeFixture.h"
 
+#include <limits>
+
 #include "device/home/HomePreferences.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
 
 namespace home_test {
 namespace {
@@ -41,6 +45,27 @@ TEST_F(HomeTest, TheChosenPresetIsMadeWithTheScreenFrameAndAnimatedUntilItGoes) 
   EXPECT_EQ(after[4], "setAnimating NO");
   EXPECT_EQ(after[5], "dealloc");
   EXPECT_TRUE(looksStock(screenColor(kMiddleX, kMiddleY)));
+}
+
+// A profile value no screen can be sized from: the home screen runs on the default profile (a
+// 320 x 568 screen), says so naming the file and the key, and shows the chosen wallpaper.
+TEST_F(HomeTest, AProfileItCannotUseGivesTheDefaultScreenAndALineNamingTheKey) {
+  const std::string profile = root_.path() + "/device.plist";
+  ASSERT_TRUE(platform::fs::writeFile(
+      profile, platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"},
+                                                    {"ScreenHeight", std::numeric_limits<double>::infinity()}})
+                   .toBinaryPlist()));
+  platform::DeviceProfile::reload();
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 2});
+  startHome();
+  EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kTintPreset2);
+  const auto made = calls("TintTest");
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made[0], "initWithFrame 0.000000 0.000000 320.000000 568.000000");
+  EXPECT_TRUE(console_.contains("Device profile " + profile +
+                                " cannot be used (\"ScreenHeight\" is inf, not a number of points from 100 to 2048): "
+                                "running with the default profile"));
 }
 
 TEST_F(HomeTest, ATileTapChoosesTheWallpaperAndKeepsTheChoice) {

@@ -1,8 +1,11 @@
 // Safe mode: a bundle whose code was running when the home screen went down is skipped at the
-// next start until it is installed anew; a wallpaper that has drawn its frames, or was ended in
-// order, leaves no mark.
+// next start until it is installed anew; a wallpaper that has drawn its frames leaves a drawing
+// record, which counts only after a hang; a wallpaper ended in order leaves nothing. No mark (or no
+// record of a crash) on the disk, no plug-in code; with the plug-ins off, none either.
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "HomeFixture.h"
 #include "device/home/HomePreferences.h"
@@ -15,6 +18,14 @@ namespace {
 using home::WallpaperChoice;
 
 bool markStands() { return platform::fs::fileExists(home::HomePreferences::markPath()); }
+bool drawingRecordStands() { return platform::fs::fileExists(home::HomePreferences::drawingPath()); }
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST_F(HomeTest, ABundleThatTookTheHomeScreenDownIsSkippedUntilInstalledAnew) {
   const std::string bundle = install("TintTest");
@@ -54,6 +65,9 @@ TEST_F(HomeTest, TheMarkGoesOnceFramesHaveBeenDrawn) {
   clock_.advance(home::HomeScreenController::kFrameSeconds);
   EXPECT_FALSE(markStands());
   EXPECT_EQ(clock_.pendingTimers(), 0u);
+  EXPECT_TRUE(drawingRecordStands());  // until the wallpaper ends in order
+  home_->stop();
+  EXPECT_FALSE(drawingRecordStands());
 }
 
 TEST_F(HomeTest, AWallpaperEndedInOrderLeavesNoMark) {
@@ -62,10 +76,111 @@ TEST_F(HomeTest, AWallpaperEndedInOrderLeavesNoMark) {
   startHome();
   home_->stop();  // as on a termination signal, before any frame
   EXPECT_FALSE(markStands());
+  EXPECT_FALSE(drawingRecordStands());
   EXPECT_EQ(clock_.pendingTimers(), 0u);
   window_->setHidden(true);
   startHome();
   EXPECT_NE(home_->wallpaper(), nullptr);
+}
+
+TEST_F(HomeTest, ADrawingRecordNamesTheCulpritOnlyAfterAHang) {
+  const std::string bundle = install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 2});
+  const auto leaveDrawingRecord = [&] {  // as a home screen ended while the wallpaper was drawing
+    home::HomePreferences preferences;
+    ASSERT_TRUE(preferences.markLoading(*home::inspectWallpaperBundle(bundle).value));
+    preferences.trustLoading();
+    ASSERT_TRUE(drawingRecordStands());
+  };
+
+  leaveDrawingRecord();
+  startHome();  // ended by something else (it may have been the home screen itself): dropped
+  EXPECT_FALSE(drawingRecordStands());
+  ASSERT_NE(home_->wallpaper(), nullptr);
+  EXPECT_FALSE(console_.contains("Safe mode:"));
+
+  window_->setHidden(true);
+  window_.reset();
+  home_.reset();  // ended in order before the record is left
+  leaveDrawingRecord();
+  startHome({.afterHang = true});
+  EXPECT_TRUE(console_.contains("Safe mode: TintTest.bundle stopped answering while it was drawing; it is skipped until it is installed anew"));
+  EXPECT_TRUE(home_->installed().empty());
+  EXPECT_FALSE(drawingRecordStands());
+  EXPECT_TRUE(looksStock(screenColor(160, 250)));
+  startHome();  // skipped at every start, not only the one after the hang
+  EXPECT_TRUE(home_->installed().empty());
+}
+
+TEST_F(HomeTest, WithoutASafeModeMarkOnTheDiskNoPlugInCodeRuns) {
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 1});
+  // The mark's folder cannot be made: a file stands in its place.
+  const std::string folder = platform::fs::deletingLastPathComponent(home::HomePreferences::markPath());
+  testing_support::writeFile(folder, "in the way");
+
+  startHome();
+  EXPECT_TRUE(console_.contains("Safe mode: not loading " + wallpaperFolder() +
+                                "/TintTest.bundle: cannot write the safe-mode mark " + home::HomePreferences::markPath()));
+  EXPECT_TRUE(calls("TintTest").empty());  // its code did not run
+  EXPECT_TRUE(home_->installed().empty());
+  EXPECT_EQ(home_->wallpaper(), nullptr);
+  EXPECT_TRUE(looksStock(screenColor(160, 250)));
+  EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 1}));  // kept for a better day
+}
+
+TEST_F(HomeTest, ACrashThatCannotBeRecordedKeepsItsMarkAndNoPlugInCodeRuns) {
+  const std::string crashed = install("TintTest");
+  install("ThrowTest");
+  home::HomePreferences().markLoading(*home::inspectWallpaperBundle(crashed).value);  // the run that went down
+  const std::string markBefore = readText(home::HomePreferences::markPath());
+  // The preferences cannot be written: a file stands in place of their folder.
+  const std::string preferencesFolder = root_("/var/mobile/Library/Preferences");
+  platform::fs::removeItem(preferencesFolder);
+  testing_support::writeFile(preferencesFolder, "in the way");
+
+  startHome();
+  EXPECT_EQ(readText(home::HomePreferences::markPath()), markBefore);  // the only word of the crash stays
+  EXPECT_TRUE(home_->installed().empty());
+  EXPECT_TRUE(console_.contains("Safe mode: not loading " + wallpaperFolder() +
+                                "/ThrowTest.bundle: the crash of TintTest.bundle cannot be recorded in"));
+  EXPECT_TRUE(calls("ThrowTest").empty());
+
+  // Writable again: the crash is recorded, the mark goes, the other bundle loads.
+  home_.reset();
+  platform::fs::removeItem(preferencesFolder);
+  startHome();
+  EXPECT_FALSE(markStands());
+  ASSERT_EQ(home_->installed().size(), 1u);
+  EXPECT_EQ(home_->installed()[0].identifier, "ThrowTest");
+}
+
+TEST_F(HomeTest, WithThePlugInsOffNoBundleIsLoadedAndTheChoiceIsKept) {
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 2});
+  startHome({.pluginsOff = true});
+  EXPECT_TRUE(console_.contains("Safe mode: the wallpaper plug-ins are off until the next respring; no bundle is loaded"));
+  EXPECT_TRUE(console_.contains("Safe mode: the wallpaper plug-ins are off; showing the stock background in place of \"TintTest\""));
+  EXPECT_TRUE(home_->installed().empty());
+  EXPECT_TRUE(calls("TintTest").empty());
+  EXPECT_TRUE(looksStock(screenColor(160, 250)));
+  EXPECT_FALSE(markStands());
+  EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 2}));
+}
+
+TEST_F(HomeTest, ADamagedMarkIsKeptAsideAndNamed) {
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 1});
+  const std::string mark = home::HomePreferences::markPath();
+  const std::string damaged = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>bundle</key><str";
+  testing_support::writeFile(mark, damaged);
+
+  startHome();
+  const std::string aside = mark + ".corrupt-20140601T120000Z";  // the manual clock's date
+  EXPECT_TRUE(console_.contains("The preferences file " + mark + " is damaged ("));
+  EXPECT_TRUE(console_.contains("; it is kept as " + aside));
+  EXPECT_EQ(readText(aside), damaged);
+  EXPECT_NE(home_->wallpaper(), nullptr);  // it names no bundle: nothing is skipped
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST_F(FileHelpersTest, ASourceWithoutAPictureLeavesTheDestinationAsItWas) {
   }
 }
 
+// A file is replaced by a rename over it, never removed first; a folder in the way is removed once
+// the new file stands.
 TEST_F(FileHelpersTest, APngReplacesAFileOrAFolderAndLeavesNothingElse) {
   for (const bool folder : {false, true}) {
     SCOPED_TRACE(folder ? "folder" : "file");
@@ -132,10 +134,49 @@ TEST_F(FileHelpersTest, APngReplacesAFileOrAFolderAndLeavesNothingElse) {
     ASSERT_TRUE(platform::fs::isRegularFile(dest));
     EXPECT_EQ(platform::Image::fromFile(dest)->pixel(3, 1), kWhite);
     EXPECT_TRUE(console_.contains(dest + "文件存在"));
-    EXPECT_TRUE(console_.contains(dest + "文件删除成功"));
+    EXPECT_EQ(console_.contains(dest + "文件删除成功"), folder);
     EXPECT_EQ(*platform::fs::contentsOfDirectory(folder_), (std::vector<std::string>{"dest.png", "in.png"}));
     platform::fs::removeItem(dest);
   }
+}
+
+// A disk too full for the new picture or copy: the write fails, and the file it was to replace stays
+// byte for byte, with nothing left beside it. On a small file system of its own where the machine
+// allows one, else under a limit on the size of the files this process writes.
+TEST_F(FileHelpersTest, AWriteThatFindsNoRoomLeavesTheOldFileByteForByte) {
+  const std::string disk = path("disk");
+  SmallFileSystem small(disk, 256 << 10);
+  testing_support::writeFile(disk + "/stock.png", "stock picture");
+  testing_support::writeFile(disk + "/bokeh.png", "stock particle");
+  // A picture of noise, whose PNG is far larger than the room left (or the limit).
+  std::vector<std::uint32_t> noise(256 * 256);
+  std::uint32_t seed = 1;
+  for (auto& pixel : noise) pixel = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+  const std::string source = path("noise.png");
+  ASSERT_TRUE(platform::fs::writeFile(source, *platform::Image::fromArgb(256, 256, noise)->pngData(), false));
+  const std::string bigFile = path("big.bin");
+  testing_support::writeFile(bigFile, std::string(64 << 10, 'b'));
+  {
+    std::optional<testing_support::FileSizeLimit> limit;
+    if (small.mounted()) {
+      ASSERT_TRUE(small.fillUp());
+    } else {
+      limit.emplace(8 << 10);
+    }
+    EXPECT_FALSE(FileHelpers::cropAndSaveImageFile(source, {0, 0, 256, 256}, disk + "/stock.png"));
+    EXPECT_FALSE(FileHelpers::copyFile(bigFile, disk + "/bokeh.png"));
+  }
+  EXPECT_EQ(platform::fs::readFile(disk + "/stock.png"), platform::Data(std::string_view("stock picture").begin(),
+                                                                       std::string_view("stock picture").end()));
+  EXPECT_EQ(platform::fs::readFile(disk + "/bokeh.png"), platform::Data(std::string_view("stock particle").begin(),
+                                                                       std::string_view("stock particle").end()));
+  EXPECT_TRUE(console_.contains(source + " to " + disk + "/stock.png -- err:"));
+  EXPECT_FALSE(console_.contains(disk + "/stock.png文件删除成功"));
+  EXPECT_FALSE(console_.contains(disk + "/stock.png文件覆盖成功"));
+  EXPECT_FALSE(console_.contains(disk + "/bokeh.png文件覆盖成功"));
+  auto left = *platform::fs::contentsOfDirectory(disk);
+  std::erase(left, "filler");
+  EXPECT_EQ(left, (std::vector<std::string>{"bokeh.png", "stock.png"}));
 }
 
 TEST_F(FileHelpersTest, AWriteThatFailsAnswersFalseWithItsLine) {

@@ -74,7 +74,8 @@ TEST_F(RunnerTest, AClassicSetAppliedAndResprungShowsOnTheHomeScreen) {
   const auto stockParticle = platform::fs::readFile(folder + "/bokeh.png");
 
   // The Classic tab is the middle item of the tab bar; the first row lies between 70 and 250
-  // points; the bar's right button at 270-320 x 20-65.
+  // points; the bar's right button at 270-320 x 20-65. The apply writes each picture to the disk
+  // (fsync) before the next: on a busy machine it takes over 5 s, so the script waits 8.
   const std::string script = scratch_ + "/classic.txt";
   testing_support::writeFile(script, "wait 1\n"
                                      "tap 160 543\n"
@@ -85,7 +86,7 @@ TEST_F(RunnerTest, AClassicSetAppliedAndResprungShowsOnTheHomeScreen) {
                                      "tap 295 42\n"
                                      "wait 0.05\n"
                                      "dump " + scratch_ + "/writing.json\n"
-                                     "wait 5\n"
+                                     "wait 8\n"
                                      "screenshot " + screens + "/classic-applied.png\n"
                                      "dump " + scratch_ + "/applied.json\n"
                                      "alert-tap Respring\n"

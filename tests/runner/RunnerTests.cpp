@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "RunnerFixture.h"
@@ -30,6 +31,19 @@ std::vector<std::string> lines(const std::string& text) {
 
 bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
+// run-device on `root`, asked to run the device and to prepare it only: each stops at once with
+// status 1, saying `line` and nothing else.
+void expectStopsSaying(const std::string& root, const std::string& outputPath, const std::string& line) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{RUN_DEVICE, "--root", root},
+                                                  std::vector<std::string>{RUN_DEVICE, "prepare", "--root", root}}) {
+    Child runner = spawn(command, outputPath);
+    EXPECT_EQ(exitCode(runner.wait(kStartSeconds)), 1);
+    const auto said = lines(runner.output());
+    ASSERT_EQ(said.size(), 1u) << runner.output();
+    EXPECT_EQ(said[0], line);
+  }
+}
+
 TEST_F(RunnerTest, AProfileThatIsNoPropertyListStopsItWithOneLineNamingTheFile) {
   const std::string root = scratch_ + "/bad";
   const std::string profile = root + "/device.plist";
@@ -44,16 +58,35 @@ TEST_F(RunnerTest, AProfileThatIsNoPropertyListStopsItWithOneLineNamingTheFile) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::writeFile(profile, c.contents);
-    for (const std::vector<std::string>& command : {std::vector<std::string>{RUN_DEVICE, "--root", root},
-                                                    std::vector<std::string>{RUN_DEVICE, "prepare", "--root", root}}) {
-      Child runner = spawn(command, outputPath("bad"));
-      EXPECT_EQ(exitCode(runner.wait(kStartSeconds)), 1);
-      const auto said = lines(runner.output());
-      ASSERT_EQ(said.size(), 1u) << runner.output();
-      EXPECT_EQ(said[0], "run-device: " + profile +
-                             " is not a property list (fix it, or remove it to get the default profile)");
-    }
+    expectStopsSaying(root, outputPath("bad"),
+                      "run-device: " + profile + " is not a property list (fix it, or remove it to get the default profile)");
     EXPECT_EQ(readText(profile), c.contents);  // left as it was
+  }
+}
+
+// A value the device cannot run with (a screen of no pixels, or of more than memory holds) stops
+// the runner before anything starts, with one line naming the file and the key.
+TEST_F(RunnerTest, AProfileValueTheDeviceCannotRunWithStopsItWithOneLineNamingTheFileAndTheKey) {
+  const std::string root = scratch_ + "/refused";
+  const std::string profile = root + "/device.plist";
+  fs::create_directories(root);
+  const struct {
+    const char* key;
+    platform::Value value;
+    const char* why;
+  } cases[] = {
+      {"ScreenHeight", std::numeric_limits<double>::infinity(), "\"ScreenHeight\" is inf, not a number of points from 100 to 2048"},
+      {"ScreenHeight", -1e300, "\"ScreenHeight\" is -1e+300, not a number of points from 100 to 2048"},
+      {"ScreenScale", 0.0, "\"ScreenScale\" is 0, not a scale from 1 to 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const platform::Data contents = platform::Value(platform::Dictionary{{"HardwareModel", "iPhone6,1"}, {c.key, c.value}}).toBinaryPlist();
+    ASSERT_TRUE(platform::fs::writeFile(profile, contents));
+    expectStopsSaying(root, outputPath("refused"),
+                      "run-device: " + profile + ": " + c.why + " (fix it, or remove the key to get its default)");
+    EXPECT_EQ(platform::fs::readFile(profile), contents);  // left as it was
+    EXPECT_FALSE(fs::exists(root + "/System/Library/Frameworks/libTapestraPlatform.so"));  // nothing prepared
   }
 }
 

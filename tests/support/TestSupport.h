@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures for tests: a device root of its own in a temporary folder, and the console captured.
 
+#include <sys/resource.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -60,10 +62,28 @@ class SmallFileSystem {
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
   bool mounted() const { return mounted_; }
   bool makeReadOnly();
+  // Takes up the room left with a file "filler" in it, so that the next write that needs a block
+  // fails for want of room; false when nothing could be written.
+  bool fillUp();
 
  private:
   std::string folder_;
   bool mounted_ = false;
+};
+
+// A limit on the size of the files this process writes, for the life of the object: a write past it
+// fails (EFBIG; SIGXFSZ is ignored meanwhile). It stands in for a full disk where no file system of
+// one's own can be mounted. The limit holds for every thread of the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::size_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit previous_ {};
+  void (*previousHandler_)(int) = nullptr;
 };
 
 // Writes a file (and its folders) with the given bytes or text.

@@ -48,7 +48,8 @@ TEST(FontNames, MapFamiliesAndPostScriptStyleNames) {
       {"DejaVuSansMono-Medium", "DejaVu Sans Mono", Font::Weight::Medium},
       {"DejaVuSerif-Thin", "DejaVu Serif", Font::Weight::Thin},
       {"DejaVuSans-Oblique", "DejaVu Sans", Font::Weight::Regular},
-      {"HelveticaNeue-Light", nullptr, {}},
+      {"HelveticaNeue-Light", "Helvetica Neue Light", Font::Weight::Light},  // the library's own face
+      {"HelveticaNeue-Bold", nullptr, {}},
       {"Helvetica-Bold", nullptr, {}},
       {"NoSuchFamily", nullptr, {}},
       {"-Bold", nullptr, {}},
@@ -79,6 +80,32 @@ TEST(FontNames, SystemFontIsTheInstalledSansFace) {
   EXPECT_EQ(regular.withSize(9).familyName(), regular.familyName());
   const auto families = Font::familyNames();
   EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
+}
+
+// The phone's light face, which the library carries: "HelveticaNeue-Light" draws real glyphs, with
+// thinner strokes than the regular system face (less ink for the same advance), and the system font
+// keeps its regular face.
+TEST(FontNames, ThePhonesLightFaceDrawsLighterThanTheRegularOne) {
+  const auto light = Font::named("HelveticaNeue-Light", 26);
+  ASSERT_TRUE(light);
+  const Font regular = Font::systemFont(26);
+  EXPECT_NE(light->familyName(), regular.familyName());
+  EXPECT_EQ(regular.familyName(), "DejaVu Sans");
+  EXPECT_FALSE(Font::named("Helvetica Neue", 26)) << "no regular face is made to look like the phone's";
+  // Ink (alpha summed) for each point of the text's advance.
+  const auto inkPerPoint = [](const Font& font) {
+    constexpr const char* kText = "> click to be back";
+    ImageContext context(Size{400, 40}, 2);
+    context.context().drawText(kText, Rect(0, 0, 400, 40), font, Color::black());
+    const auto image = context.image();
+    double ink = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+      for (int x = 0; x < image->pixelWidth(); ++x) ink += pixels::alpha(image->pixel(x, y)) / 255.0;
+    return ink / font.sizeOfText(kText).width;
+  };
+  const double lightInk = inkPerPoint(*light), regularInk = inkPerPoint(regular);
+  EXPECT_GT(lightInk, 0.3 * regularInk) << "the light face draws its glyphs";
+  EXPECT_LT(lightInk, 0.8 * regularInk);
 }
 
 TEST(FontFiles, RegisteringAFileAddsItsFamilies) {

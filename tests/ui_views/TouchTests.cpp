@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,42 @@ TEST_F(Touches, AWindowAboveTakesTouchesOverItsViews) {
   tap({60, 60});
   EXPECT_EQ(log, (Log{"cover.began", "cover.ended", "parent.began", "parent.ended", "child.began", "child.ended"}));
   EXPECT_EQ(Window::windows(), (std::vector<Window*>{window.get()}));
+}
+
+TEST_F(Touches, TheFrontmostVisibleWindowContainingThePointTakesTheTouch) {
+  struct Case {
+    const char* name;
+    std::function<void(Window&)> setUp;  // of a window at level 1 over (200, 300, 100, 100)
+    Point at;                            // on the screen
+    bool upperTakesIt;
+  };
+  const Case cases[] = {
+      {"over the upper window", [](Window&) {}, {250, 350}, true},
+      {"beside it", [](Window&) {}, {150, 350}, false},
+      {"hidden", [](Window& w) { w.setHidden(true); }, {250, 350}, false},
+      {"nearly transparent", [](Window& w) { w.setAlpha(0.005); }, {250, 350}, false},
+      {"faint but there", [](Window& w) { w.setAlpha(0.01); }, {250, 350}, true},
+      {"taking no touches", [](Window& w) { w.setUserInteractionEnabled(false); }, {250, 350}, false},
+      {"at the normal level, made visible later", [](Window& w) { w.setWindowLevel(0); }, {250, 350}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    auto upper = std::make_shared<Window>(Rect{200, 300, 100, 100});
+    upper->setWindowLevel(1);
+    upper->addSubview(std::make_shared<Recorder>(Rect{0, 0, 100, 100}, "upper", &log));
+    upper->makeKeyAndVisible();
+    window->makeKeyWindow();
+    c.setUp(*upper);
+    EXPECT_EQ(Window::windowAtScreenPoint(c.at), c.upperTakesIt ? upper.get() : window.get());
+    // The same window takes it whichever window the touch comes in through.
+    for (Window* through : {window.get(), upper.get()}) {
+      through->sendTouchBegan(1, through->convertPointFromScreen(c.at));
+      through->sendTouchEnded(1, through->convertPointFromScreen(c.at));
+    }
+    EXPECT_EQ(log, c.upperTakesIt ? (Log{"upper.began", "upper.ended", "upper.began", "upper.ended"}) : Log{});
+  }
+  EXPECT_EQ(Window::windowAtScreenPoint({400, 100}), nullptr) << "on no window";
 }
 
 TEST_F(Touches, ATouchOnNothingGoesNowhere) {

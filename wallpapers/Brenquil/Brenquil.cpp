@@ -1,14 +1,18 @@
 #include "wallpapers/Brenquil/Brenquil.h"
 
-#include "platform/dispatch/Dispatch.h"
+#include <utility>
 
 void Brenquil::shakeStartEffect() {
-  if (fireSignView()) fireSignView()->setShakeEffect();
-  // Keeps the wallpaper until it has run, as the system's block does.
-  auto self = std::static_pointer_cast<Brenquil>(shared_from_this());
-  platform::dispatch::after(kShakeWindowSeconds, [self] {
+  // The window's end keeps the wallpaper until it has run, as the system's block does.
+  const auto self = std::static_pointer_cast<Brenquil>(shared_from_this());
+  auto closeWindow = [self] {
     if (self->shakeDetector().isShaking()) self->shakeDetector().setIsShaking(false);
-  });
+  };
+  if (fireSignView()) {
+    fireSignView()->startShakeEffect(std::move(closeWindow));
+  } else {
+    closeWindow();  // nothing to run: the window does not stay open
+  }
 }
 
 extern "C" PRINCIPAL_CLASS_EXPORT const springboard::SBFProceduralWallpaperClass*

@@ -23,15 +23,12 @@ struct BrenquilDescription {
 class Brenquil final : public HostingWallpaperView<FireSignView>,
                        public PrincipalClass::IndexedPresets<BrenquilDescription> {
  public:
-  // The shake window.
-  static constexpr double kShakeWindowSeconds = 2.5;
-
   // initWithFrame:.
   static std::shared_ptr<Brenquil> create(ui::Rect frame) { return PrincipalClass::make<Brenquil>(frame); }
   explicit Brenquil(ui::Rect frame) : HostingWallpaperView(frame) {}  // use create()
 
-  // The shake effects: the flame out and recoloured, the window closed 2.5 s later; a shake inside
-  // the window does nothing.
+  // The shake effects: the flame out and recoloured, the window closed 2.5 s later
+  // (FireSignView::startShakeEffect); a shake inside the window does nothing.
   void shakeStartEffect() override;
   void interuptShakeEffect() override {}
 

@@ -1,6 +1,7 @@
 #include "wallpapers/Brenquil/FireSignView.h"
 
-#include "platform/dispatch/Dispatch.h"
+#include <utility>
+
 #include "wallpapers/Brenquil/FireSignRecipe.h"
 #include "wallpapers/Common/PluginResources.h"
 
@@ -10,11 +11,14 @@ namespace {
 constexpr std::size_t kSmokeLayerIndex = 10;
 constexpr std::size_t kFireLayerIndex = 8;
 constexpr std::size_t kFrontViewIndex = 16;
-constexpr float kBurningAmount = 2.0f;
 
 }  // namespace
 
-FireSignView::FireSignView(ui::Rect frame) : View(frame) {
+FireSignView::FireSignView(ui::Rect frame) : FireSignView(frame, Setup{}) {}
+
+FireSignView::FireSignView(ui::Rect frame, Setup setup)
+    : View(frame), pictures_(std::move(setup.pictures)), relightKeepsView_(setup.relightKeepsView) {
+  if (!pictures_) pictures_ = PluginResources::imageFromName;
   setBackgroundColor(ui::Color::black());
   const double width = layer().bounds().width();
   const double height = layer().bounds().height();
@@ -28,7 +32,7 @@ FireSignView::FireSignView(ui::Rect frame) : View(frame) {
   fire_ = FireSignRecipe::makeFireCell(getImageDataFromName(std::string("Fire") + ".data"),
                                        FireSignRecipe::colorTable()[0]);
   smoke_ = FireSignRecipe::makeSmokeCell(getImageDataFromName(std::string("Smoke") + ".data"),
-                                         FireSignRecipe::colorTable()[0]);
+                                         FireSignRecipe::colorForShakeCount(setup.smokeColorEntry));
   smokeEmitter_->setEmitterCells({smoke_});
   fireEmitter_->setEmitterCells({fire_});
 
@@ -66,11 +70,22 @@ void FireSignView::setAnimating(bool animating) { setFireAmount(animating ? kBur
 
 void FireSignView::setShakeEffect() {
   setFireAmount(0);
-  auto self = std::static_pointer_cast<FireSignView>(shared_from_this());
-  platform::dispatch::after(kRelightDelay, [self] { self->relight(); });
+  const auto self = std::static_pointer_cast<FireSignView>(shared_from_this());
+  const std::weak_ptr<FireSignView> weak = self;
+  // The plug-in's relight pins the view until it has run; the preview's reaches it weakly only.
+  std::shared_ptr<FireSignView> keep = relightKeepsView_ ? self : nullptr;
+  relights_.emplace_back().start(kRelightDelay, [weak, keep = std::move(keep)] {
+    if (const auto view = weak.lock()) view->relight();
+  });
+}
+
+void FireSignView::startShakeEffect(std::function<void()> windowEnded) {
+  setShakeEffect();
+  shakeWindow_.start(kShakeWindowSeconds, std::move(windowEnded));
 }
 
 void FireSignView::relight() {
+  if (!relights_.empty()) relights_.pop_front();  // this relight's own timer, which has fired
   ++shakeCount_;
   FireSignRecipe::recolor(fire_.get(), smoke_.get(), shakeCount_);
   setFireAmount(kBurningAmount);
@@ -92,7 +107,7 @@ void FireSignView::touchesMoved(const ui::TouchSet&, const ui::Event& event) { c
 ui::Rect FireSignView::getWallpaperRect() const { return PluginResources::wallpaperRect(bounds()); }
 
 std::shared_ptr<platform::Image> FireSignView::getImageDataFromName(std::string_view fileName) const {
-  return PluginResources::imageFromName(fileName);
+  return pictures_(fileName);
 }
 
 std::optional<std::string> FireSignView::getImagePathFromName(std::string_view name) const {

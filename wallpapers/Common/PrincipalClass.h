@@ -26,8 +26,8 @@
 
 namespace PrincipalClass {
 
-// The preset dictionary key of the thumbnail name.
-inline constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
+// The preset dictionary key of the thumbnail name (the plug-in interface's).
+using springboard::kThumbnailNameKey;
 inline constexpr const char* kIndexKey = "index";
 
 // `count` new presets, the n-th (from 1) {"kSBUIMagicWallpaperThumbnailNameKey": "<stem><n>",

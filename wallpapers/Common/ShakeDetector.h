@@ -14,7 +14,8 @@
 //   playSound3        the bundle's "hourlychimebeg.m4a" as a system sound, played; its end (or the next
 //                     toggle) runs stopPlaySound, which disposes of it and shuts the window
 //
-// The window's end is the effect's affair (a timer of the principal class clears isShaking).
+// The window's end is the effect's affair (the fireworks' burst or the fire sign's shake window
+// clears isShaking through the principal class).
 //
 // Threads: isShakeDetectable is written on the main thread and read on the sample queue, isShaking
 // lives on the main thread; both are atomic. The sample handler holds neither the principal class

@@ -15,16 +15,14 @@
 
 #include "wallpapers/Common/HostingWallpaperView.h"
 #include "wallpapers/Common/PrincipalClass.h"
+#include "wallpapers/Fireworks/FireworkBurst.h"
 #include "wallpapers/Fireworks/FireworkView.h"
 
 class FireworksWallpaper : public HostingWallpaperView<FireworkView> {
  public:
   static constexpr int kPresetCount = 5;
-  static constexpr double kBurstRate = 8.0;
-  static constexpr double kBurstSeconds = 5;
-  static constexpr double kPauseSeconds = 3;
 
-  // The shake effects: the burst; a shake inside the window does nothing.
+  // The shake effects: the burst (FireworkBurst); a shake inside the window does nothing.
   void shakeStartEffect() override;
   void interuptShakeEffect() override {}
 
@@ -33,6 +31,9 @@ class FireworksWallpaper : public HostingWallpaperView<FireworkView> {
 
  protected:
   FireworksWallpaper(ui::Rect frame, std::string imagePrefix) : HostingWallpaperView(frame, std::move(imagePrefix)) {}
+
+ private:
+  FireworkBurst burst_;  // its steps hold this wallpaper until the burst is over
 };
 
 // A fireworks theme: the class's name, its thumbnails' stem ("<stem>1" to "<stem>5") and its

@@ -1,8 +1,11 @@
 #include "app/DynamicWall/ListView/FileHelpers.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -38,9 +41,9 @@ bool somethingAt(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-// Removes what stands at `path` before it is written; false only when neither the file system nor
-// the command-line tool could remove it.
-bool clearDestination(const std::string& path) {
+// Removes what stands at `path`; false only when neither the file system nor the command-line tool
+// could remove it.
+bool removeWhatIsAt(const std::string& path) {
   if (!somethingAt(path)) return true;
   platform::log(path + "文件存在");
   std::error_code error;
@@ -53,16 +56,75 @@ bool clearDestination(const std::string& path) {
   return true;
 }
 
-// The picture as PNG written over `dest` through a file renamed into place.
+std::error_code lastError() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
+
+// Puts `bytes` in place of what stands at `dest` without removing it first: written beside it,
+// flushed to the disk and renamed over it, so a write that fails (a full disk, a file size limit)
+// leaves the old file byte for byte. A folder in the way, which no file can be renamed over, is
+// moved aside first, and removed once the new file stands or moved back when it cannot be written.
+bool replaceWith(const std::string& dest, const platform::Data& bytes, std::error_code& failure) {
+  struct stat status {};
+  const bool present = ::lstat(dest.c_str(), &status) == 0;
+  if (present) platform::log(dest + "文件存在");
+  errno = 0;
+  if (!present || !S_ISDIR(status.st_mode)) {
+    if (platform::fs::writeFile(dest, bytes, true)) return true;
+    failure = lastError();
+    return false;
+  }
+  std::string aside = dest + ".old-XXXXXX";
+  if (::mkdtemp(aside.data()) == nullptr) {
+    failure = lastError();
+    return false;
+  }
+  if (::rename(dest.c_str(), aside.c_str()) != 0) {  // over the empty folder just made
+    failure = lastError();
+    ::rmdir(aside.c_str());
+    return false;
+  }
+  if (!platform::fs::writeFile(dest, bytes, true)) {
+    failure = lastError();
+    ::rename(aside.c_str(), dest.c_str());
+    return false;
+  }
+  std::error_code error;
+  stdfs::remove_all(aside, error);
+  if (error) {
+    platform::log(aside + " error=" + userInfo(aside, error));
+    removeFileWithCmd(aside);  // the new file stands either way
+  }
+  platform::log(dest + "文件删除成功");
+  return true;
+}
+
+// The picture as PNG put in place of what stands at `dest`.
 bool writePng(const std::shared_ptr<platform::Image>& image, const std::string& source, const std::string& dest) {
   const auto png = image ? image->pngData() : std::nullopt;
-  if (!png || !platform::fs::writeFile(dest, *png, true)) {
-    const std::error_code error(png ? errno : EINVAL, std::generic_category());
+  std::error_code error = std::make_error_code(std::errc::invalid_argument);
+  if (!png || !replaceWith(dest, *png, error)) {
     platform::log(source + " to " + dest + " -- err:" + userInfo(dest, error));
     return false;
   }
   platform::log(dest + "文件覆盖成功");
   return true;
+}
+
+// The command-line fallback of a copy: the tool copies beside the destination, and the copy, flushed
+// to the disk, is renamed over it, so the old file stays whole when the tool fails.
+bool copyBesideWithCmd(const std::string& source, const std::string& dest) {
+  static std::atomic<unsigned> copies{0};
+  const std::string aside = dest + ".cp-" + std::to_string(::getpid()) + "-" + std::to_string(++copies);
+  bool copied = copyFileWithCmd(source, aside);
+  if (copied) {
+    const int fd = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+    copied = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  if (copied && ::rename(aside.c_str(), dest.c_str()) == 0) return true;
+  if (copied) platform::log(source + " to " + dest + " -- err:" + userInfo(dest, lastError()));
+  std::error_code ignored;
+  stdfs::remove_all(aside, ignored);
+  return false;
 }
 
 bool hasJpgExtension(const std::string& path) {
@@ -116,7 +178,6 @@ bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, co
     platform::log(source + " to " + destPath + " -- err:" + userInfo(source, "no picture could be read from the file"));
     return false;
   }
-  if (!clearDestination(destPath)) return false;
   return writePng(croppedImage(picture, corpRect), source, destPath);
 }
 
@@ -130,18 +191,18 @@ bool copyFile(const std::string& source, const std::string& destPath) {
     platform::log(source + " to " + destPath + " -- err:" + userInfo(source, std::make_error_code(std::errc::no_such_file_or_directory)));
     return false;
   }
-  if (!clearDestination(destPath)) return false;
-  std::error_code error;
-  stdfs::copy(source, destPath, stdfs::copy_options::recursive, error);
-  if (error) {
+  errno = 0;
+  const auto bytes = platform::fs::readFile(source);
+  std::error_code error = bytes ? std::error_code() : lastError();
+  if (!bytes || !replaceWith(destPath, *bytes, error)) {
     platform::log(source + " to " + destPath + " -- err:" + userInfo(destPath, error));
-    if (!copyFileWithCmd(source, destPath)) return false;
+    if (!copyBesideWithCmd(source, destPath)) return false;
   }
   platform::log(destPath + "文件覆盖成功");
   return true;
 }
 
-bool removeFile(const std::string& path) { return clearDestination(path); }
+bool removeFile(const std::string& path) { return removeWhatIsAt(path); }
 
 bool removeFileWithCmd(const std::string& path) {
   platform::log("rm -rf " + path + " ");
@@ -154,7 +215,6 @@ bool copyFileWithCmd(const std::string& source, const std::string& dest) {
 }
 
 bool enlargeAndSaveImageFile(const std::string& source, platform::Size enlargeSize, const std::string& destPath) {
-  if (!clearDestination(destPath)) return false;
   return writePng(resizeImageToSize(enlargeSize, pictureOf(platform::fs::readFile(source))), source, destPath);
 }
 

@@ -5,6 +5,11 @@
 // tools run as argument vectors (no shell reads the paths), and a tool that exits with a status
 // other than 0 is a failure.
 //
+// What is written over a file never removes it first: the new file is written beside it, flushed to
+// the disk and renamed over it, so a write that fails (a full disk) leaves the old file byte for
+// byte, and a crash leaves the old file or the new one whole. A folder in the way is moved aside
+// and removed only once the new file stands.
+//
 // Paths are host paths (resolve device paths with platform::DevicePath first). Pictures are decoded
 // at scale 1; rectangles and sizes are in pixels, origin top left. The helpers keep no state and run
 // on the caller's thread. Failures return false and leave a console line.
@@ -17,19 +22,19 @@
 
 namespace FileHelpers {
 
-// Crops the picture at `source` to `corpRect` and writes it as PNG over `destPath` (atomically,
-// after removing what was there). A ".jpg" source is unscrambled first when `isEncrypt` (a
-// scrambled image asset, with the main bundle's asset key); any other source is read as it is.
-// Where the rectangle reaches past the picture, the result is transparent. A source that gives no
-// picture (missing, cut off, scrambled with another key, no picture at all) writes nothing and
-// leaves the destination as it was. True when the PNG was written.
+// Crops the picture at `source` to `corpRect` and writes it as PNG over `destPath`. A ".jpg"
+// source is unscrambled first when `isEncrypt` (a scrambled image asset, with the main bundle's
+// asset key); any other source is read as it is. Where the rectangle reaches past the picture, the
+// result is transparent. A source that gives no picture (missing, cut off, scrambled with another
+// key, no picture at all) writes nothing, and neither does a write that fails: the destination
+// then stays as it was. True when the PNG was written.
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath,
                           bool isEncrypt);
 bool cropAndSaveImageFile(const std::string& source, platform::Rect corpRect, const std::string& destPath);
 
-// Copies a file over `destPath` (after removing what was there). False when the source is missing
-// (the destination then stays as it was), or the old destination could not be removed or the copy
-// failed, each after its command-line fallback.
+// Copies a file over `destPath`. False when the source is missing or the copy failed after its
+// command-line fallback (which copies beside the destination too); the destination then stays as
+// it was.
 bool copyFile(const std::string& source, const std::string& destPath);
 // Removes a file, or a folder with its contents. True when nothing was there; false when the
 // removal failed after its command-line fallback.

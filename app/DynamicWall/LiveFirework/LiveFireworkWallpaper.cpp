@@ -2,6 +2,7 @@
 
 #include "app/Common/MainBundleAssets.h"
 #include "app/WallList/CreativeWallpapers.h"
+#include "platform/springboard/ProceduralWallpaper.h"
 #include "wallpapers/Fireworks/FireworkRecipe.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::optional<std::string> LiveFireworkWallpaper::getImagePathFromName(std::stri
 
 platform::Value LiveFireworkWallpaper::presetWallpaperOptions() {
   return platform::Value(platform::Array{platform::Value(
-      platform::Dictionary{{"kSBUIMagicWallpaperThumbnailNameKey", "magic-wallpaper1"}, {"info", "1"}})});
+      platform::Dictionary{{springboard::kThumbnailNameKey, "magic-wallpaper1"}, {"info", "1"}})});
 }
 
 void LiveFireworkWallpaper::AddShakeToActive() {
@@ -79,17 +80,14 @@ void LiveFireworkWallpaper::AddShakeToActive() {
 }
 
 void LiveFireworkWallpaper::shakeStartEffect() {
-  setShakeEffect(kBurstRate);
+  // The burst's steps hold the view only weakly: a burst under way stops when the view goes.
   const std::weak_ptr<LiveFireworkWallpaper> weak = std::static_pointer_cast<LiveFireworkWallpaper>(shared_from_this());
-  burstStep_.start(kBurstSeconds, [weak] {
-    const auto self = weak.lock();
-    if (!self) return;
-    self->setShakeEffect(0.0);
-    self->burstStep_.start(kPauseSeconds, [weak] {
-      const auto view = weak.lock();
-      if (!view) return;
-      if (view->shakeDetector_.isShaking()) view->shakeDetector_.setIsShaking(false);
-      view->setShakeEffect(1.0);
-    });
-  });
+  burst_.start(
+      [weak](double rate) {
+        if (const auto self = weak.lock()) self->setShakeEffect(rate);
+      },
+      [weak] {
+        const auto self = weak.lock();
+        if (self && self->shakeDetector_.isShaking()) self->shakeDetector_.setIsShaking(false);
+      });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The demo screen's fireworks: the plug-ins' fireworks emitter (FireworkRecipe, the same source
 // file) between a background and a foreground picture of the application's own, running from its
-// creation on, with shake detection of its own. A shake fires a burst as on the home screen: the
-// emitter's rate factor 8.0 for 5 s, then 0.0 for 3 s, then 1.0; shakes meanwhile do nothing.
+// creation on, with shake detection of its own. A shake fires the plug-ins' burst (FireworkBurst, the
+// same source file): the emitter's rate factor 8.0 for 5 s, then 0.0 for 3 s, then 1.0; shakes
+// meanwhile do nothing.
 //
 // What differs from the plug-ins' FireworkView: the rockets' colour ranges are 0.6 (not 0.5); the
 // layer's birth rate is 1.0 at creation; both pictures fill the bounds (no wallpaper rect); the
@@ -23,18 +24,14 @@
 #include <string_view>
 
 #include "platform/animation/EmitterLayer.h"
-#include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "wallpapers/Common/ShakeDetector.h"
+#include "wallpapers/Fireworks/FireworkBurst.h"
 
 class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
  public:
-  static constexpr double kBurstRate = 8.0;
-  static constexpr double kBurstSeconds = 5;
-  static constexpr double kPauseSeconds = 3;
-
   // initWithFrame: the view, its emitter running and shake detection armed; no pictures yet.
   static std::shared_ptr<LiveFireworkWallpaper> create(ui::Rect frame);
   explicit LiveFireworkWallpaper(ui::Rect frame);  // use create()
@@ -52,7 +49,7 @@ class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
 
   // Shake detection: flags reset, detection open; the first call starts the accelerometer.
   void AddShakeToActive();
-  // The burst; a shake inside its window does nothing.
+  // The burst (FireworkBurst); a shake inside its window does nothing.
   void shakeStartEffect() override;
   void interuptShakeEffect() override {}
 
@@ -81,5 +78,5 @@ class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
   std::shared_ptr<ui::ImageView> backgroundView_;   // owned; its layer is a sublayer of ours
   std::shared_ptr<ui::ImageView> foregroundView_;   // owned; its layer is a sublayer of ours
   ShakeDetector shakeDetector_;
-  platform::dispatch::OwnedTimer burstStep_;  // the burst's next step; stops when the view goes
+  FireworkBurst burst_;  // its steps hold the view weakly; it stops when the view goes
 };

@@ -176,12 +176,6 @@ void ShowWallViewController::viewWillDisappear(bool animated) {
   stopRunning();
 }
 
-void ShowWallViewController::setNeedsStatusBarAppearanceUpdate() {
-  auto& application = ui::Application::shared();
-  application.setStatusBarStyle(preferredStatusBarStyle());
-  application.setStatusBarHidden(prefersStatusBarHidden());
-}
-
 bool ShowWallViewController::shouldAutorotateToInterfaceOrientation(int orientation) const {
   return orientation == kOrientationPortrait || orientation == kOrientationPortraitUpsideDown;
 }

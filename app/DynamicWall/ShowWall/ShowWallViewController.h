@@ -83,10 +83,9 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
-  ui::StatusBarStyle preferredStatusBarStyle() const { return ui::StatusBarStyle::LightContent; }
-  bool prefersStatusBarHidden() const { return false; }
-  // Applies the two answers above to the application's status bar.
-  void setNeedsStatusBarAppearanceUpdate();
+  // Light content over the dark lock screen; shown.
+  ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
+  bool prefersStatusBarHidden() const override { return false; }
   // Portrait and portrait upside down only.
   bool shouldAutorotateToInterfaceOrientation(int orientation) const;
 

@@ -7,15 +7,33 @@
 //   NoEntryTest   exports no entry point
 //   BadInfoTest   a TintTest whose Info.plist names another principal class
 //   ThrowTest     throws from setWallpaperOptions
+//   HangTest      never returns from initWithFrame (a loop)
+//   StaticHangTest  never returns from a static initialiser (it runs at dlopen)
+//   HogTest       allocates without end in initWithFrame (64 MB blocks, each written to); it gives
+//                 up 512 MB past the host's data limit, at 2 GB without one, so that a host
+//                 without a memory limit fails a test, not the machine
+//   DrawHangTest  a TintTest with an animation step (a main-queue timer, 10 a second, while it
+//                 animates) that never returns once the wallpaper has been animating for 1.5 s
+//                 (after its first frames)
+//   LateCrashTest a TintTest that, once loaded, crashes the host 0.3 s later from a thread of its
+//                 own (no code of it runs then: safe mode cannot tell that it was this bundle)
 //
-// TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW and
-// TEST_WALLPAPER_NO_ENTRY_POINT choose the faults.
+// TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW,
+// TEST_WALLPAPER_NO_ENTRY_POINT, TEST_WALLPAPER_HANG, TEST_WALLPAPER_STATIC_HANG,
+// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG and TEST_WALLPAPER_LATE_CRASH choose the faults.
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/dispatch/Dispatch.h"
 
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
@@ -29,6 +47,26 @@ constexpr const char* kName = TEST_WALLPAPER_NAME;
 // The colours of presets 1 and 2 (0xRRGGBB); any other index shows kOtherColor.
 constexpr std::uint32_t kTintColors[] = {0xcc1a1a, 0x1a9933};
 constexpr std::uint32_t kOtherColor = 0x808080;
+
+// Spins for ever (the compiler may not drop a loop with volatile accesses).
+[[noreturn, maybe_unused]] void spin() {
+  volatile unsigned long turns = 0;
+  for (;;) turns = turns + 1;
+}
+
+#ifdef TEST_WALLPAPER_STATIC_HANG
+[[maybe_unused]] const bool staticHang = (spin(), true);
+#endif
+
+#ifdef TEST_WALLPAPER_LATE_CRASH
+[[maybe_unused]] const bool lateCrash = [] {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    *static_cast<volatile int*>(nullptr) = 1;
+  }).detach();
+  return true;
+}();
+#endif
 
 platform::Color colorOf(std::uint32_t rgb) {
   return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0};
@@ -50,7 +88,13 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   ~TestWallpaper() override { record("dealloc"); }
 
   std::shared_ptr<ui::View> view() override { return std::static_pointer_cast<ui::View>(shared_from_this()); }
-  void setAnimating(bool animating) override { record(std::string("setAnimating ") + (animating ? "YES" : "NO")); }
+  void setAnimating(bool animating) override {
+    record(std::string("setAnimating ") + (animating ? "YES" : "NO"));
+    animatingSince_ = animating ? platform::dispatch::now() : -1;
+#ifdef TEST_WALLPAPER_DRAW_HANG
+    if (animating) step();
+#endif
+  }
   springboard::SBFProceduralWallpaperDelegate* delegate() const override { return delegate_; }
   void setDelegate(springboard::SBFProceduralWallpaperDelegate* delegate) override {
     delegate_ = delegate;
@@ -68,7 +112,21 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   std::string className() const override { return kName; }
 
  private:
+#ifdef TEST_WALLPAPER_DRAW_HANG
+  void step() {
+    if (animatingSince_ < 0) return;
+    if (platform::dispatch::now() - animatingSince_ >= 1.5) {
+      record("step: hanging");
+      spin();
+    }
+    setNeedsDisplay();
+    stepTimer_.start(0.1, [this] { step(); });  // stopped with the view
+  }
+  platform::dispatch::OwnedTimer stepTimer_;
+#endif
+
   springboard::SBFProceduralWallpaperDelegate* delegate_ = nullptr;  // not owned
+  double animatingSince_ = -1;  // dispatch clock; -1 while not animating
 };
 
 std::string identifier() { return kName; }
@@ -94,6 +152,25 @@ std::shared_ptr<springboard::SBFProceduralWallpaper> initWithFrame(platform::Rec
 #ifdef TEST_WALLPAPER_CRASH
   record("initWithFrame: crashing");
   *static_cast<volatile int*>(nullptr) = 1;
+#endif
+#ifdef TEST_WALLPAPER_HANG
+  record("initWithFrame: hanging");
+  spin();
+#endif
+#ifdef TEST_WALLPAPER_HOG
+  record("initWithFrame: allocating");
+  static std::vector<std::unique_ptr<char[]>> kept;
+  constexpr std::size_t kBlock = std::size_t{64} << 20;
+  struct rlimit limit {};
+  const bool limited = ::getrlimit(RLIMIT_DATA, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  const std::size_t enough = limited ? static_cast<std::size_t>(limit.rlim_cur) + (std::size_t{512} << 20)
+                                     : std::size_t{2} << 30;
+  for (std::size_t total = 0; total < enough; total += kBlock) {
+    kept.push_back(std::make_unique<char[]>(kBlock));
+    std::memset(kept.back().get(), 1, kBlock);
+  }
+  record("initWithFrame: gave up allocating");
+  kept.clear();
 #endif
   return std::make_shared<TestWallpaper>(frame);
 }

@@ -1,0 +1,216 @@
+// Faults of the home screen met as a person meets them, with the real processes: a plug-in that
+// hangs (in initWithFrame, in a static initialiser, while drawing) or allocates without end, a
+// home screen that keeps crashing, a safe-mode mark that cannot be written, a damaged preferences
+// file.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "RunnerFixture.h"
+#include "TestSupport.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Image.h"
+
+namespace runner_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kStartSeconds = 15;  // generous: the machine may be busy
+// The watchdog's time in the test: short, with room for a start on a busy machine.
+constexpr const char* kWatchdogSeconds = "3";
+// The home screen's data limit in the test, in megabytes: room for the home screen (its threads'
+// stacks count, one pool thread a core), not for a hog that writes to all it allocates.
+std::string hostMemory() { return std::to_string(768 + 16 * std::max(8u, std::thread::hardware_concurrency())); }
+constexpr const char* kPreferences = "/var/mobile/Library/Preferences/com.apple.springboard.plist";
+
+bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+std::size_t count(const std::string& text, const std::string& fragment) {
+  std::size_t n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
+
+// The stock background is blue above all (a screenshot at two pixels a point).
+bool looksStock(const platform::Image& shot, int x, int y) {
+  const std::uint32_t rgb = shot.pixel(x * 2, y * 2);
+  const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff), b = static_cast<int>(rgb & 0xff);
+  return b > r && b > g && b > 60;
+}
+
+class FaultTest : public RunnerTest {
+ protected:
+  // The runner with a short watchdog and a small memory limit for the home screen.
+  Child startWatchedRunner(const std::string& root, const std::string& name, const char* watchdog = kWatchdogSeconds) {
+    return spawn({RUN_DEVICE, "--no-prepare", "--root", root, "--watchdog", watchdog, "--host-memory", hostMemory()},
+                 outputPath(name));
+  }
+  // SpringBoard of the root, headless, running a script.
+  Child startHost(const std::string& root, const std::string& name, const std::string& script) {
+    const std::string path = scratch_ + "/" + name + ".txt";
+    testing_support::writeFile(path, script);
+    return spawn({root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "--script", path}, outputPath(name),
+                 {"TAPESTRA_DEVICE_ROOT=" + root});
+  }
+};
+
+TEST_F(FaultTest, APlugInThatHangsOrAllocatesWithoutEndIsEndedAndSkippedAtTheNextStart) {
+  const struct {
+    const char* bundle;
+    const char* watchdog;    // seconds
+    const char* runnerSays;  // why the home screen ended
+    const char* safeMode;    // what the next one says of the bundle
+  } cases[] = {
+      {"HangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
+      {"StaticHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
+      // A long watchdog: the memory limit ends it, however long the writing takes on a busy machine.
+      {"HogTest", "30", "the home screen was killed by signal 6", "took the home screen down"},
+      {"DrawHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
+       "stopped answering while it was drawing"},
+  };
+  // One device each, all at once.
+  std::vector<std::string> roots;
+  std::vector<Child> runners;
+  for (const auto& c : cases) {
+    roots.push_back(prepare(c.bundle));
+    install(roots.back(), c.bundle);
+    choose(roots.back(), c.bundle, 1);
+  }
+  for (std::size_t i = 0; i < roots.size(); ++i) runners.push_back(startWatchedRunner(roots[i], cases[i].bundle, cases[i].watchdog));
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.bundle);
+    const std::string log = roots[i] + "/var/log/SpringBoard.log";
+    const std::string skipped = "Safe mode: " + std::string(c.bundle) + ".bundle " + c.safeMode;
+    EXPECT_TRUE(waitUntil([&] { return contains(readText(log), "showing the stock background"); }, kStartSeconds))
+        << runners[i].output() << readText(log);
+    EXPECT_TRUE(contains(readText(log), skipped)) << readText(log);
+    EXPECT_TRUE(contains(runners[i].output(), std::string("run-device: ") + c.runnerSays)) << runners[i].output();
+    EXPECT_TRUE(waitForHost(roots[i], kStartSeconds));
+  }
+  // The home screens live on (the watchdog would have ended a silent one by now), each once restarted.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    SCOPED_TRACE(cases[i].bundle);
+    EXPECT_TRUE(waitForHost(roots[i], 1));
+    EXPECT_EQ(count(runners[i].output(), "starting it again"), 1u) << runners[i].output();
+    runners[i].signal(SIGINT);
+    const auto status = runners[i].wait(kStartSeconds);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << runners[i].output();
+  }
+  EXPECT_TRUE(contains(readText(roots[2] + "/var/log/SpringBoard.log"), "SpringBoard: out of memory; ending the home screen"));
+}
+
+TEST_F(FaultTest, AHomeScreenThatKeepsCrashingIsStartedWithThePlugInsOffUntilTheNextRespring) {
+  const std::string root = prepare("device");
+  install(root, "LateCrashTest");  // installed, not chosen: it crashes the home screen after loading
+  Child runner = startRunner(root, "runner");
+  const std::string off = "run-device: the home screen was killed by signal 11; it ended 3 times within 60 s: starting "
+                          "it with the wallpaper plug-ins off until the next respring";
+  ASSERT_TRUE(waitUntil([&] { return contains(runner.output(), off); }, 4 * kStartSeconds)) << runner.output();
+  const auto host = waitForHost(root, kStartSeconds);
+  ASSERT_TRUE(host);
+  const std::string log = root + "/var/log/SpringBoard.log";
+  EXPECT_TRUE(waitUntil([&] { return contains(readText(log), "Safe mode: the wallpaper plug-ins are off until the next respring"); }, 5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the bundle would have crashed it by now
+  EXPECT_EQ(home::processStartTime(host->pid), host->startTime);
+  EXPECT_EQ(count(runner.output(), "killed by signal 11"), 3u);
+
+  // A respring switches them on again (and the bundle crashes the home screen again).
+  Child respring = spawn({root + "/usr/bin/respring"}, outputPath("respring"), {}, true);
+  EXPECT_TRUE(respring.wait(kStartSeconds));
+  EXPECT_TRUE(waitUntil([&] { return contains(runner.output(), "run-device: the home screen exited with status 0; starting it again with the wallpaper plug-ins on"); }, kStartSeconds))
+      << runner.output();
+  EXPECT_TRUE(waitUntil([&] { return count(runner.output(), "killed by signal 11") == 4; }, kStartSeconds)) << runner.output();
+  runner.signal(SIGINT);
+  EXPECT_TRUE(runner.wait(kStartSeconds));
+  EXPECT_TRUE(processesUnder(root).empty());
+}
+
+TEST_F(FaultTest, WithoutASafeModeMarkNoPlugInCodeRunsAndTheStockWallpaperShows) {
+  const std::string root = prepare("device");
+  install(root, "CrashTest");
+  choose(root, "CrashTest", 1);
+  const std::string markFolder = root + "/var/mobile/Library/SpringBoard";
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "a full disk" : "a read-only folder");
+    fs::remove_all(markFolder);
+    // A small file system of its own for the mark's folder, read-only or full; where mounting is not
+    // allowed, a file where the folder should be.
+    auto small = std::make_unique<testing_support::SmallFileSystem>(markFolder, 64 << 10);
+    if (small->mounted() && full) {
+      testing_support::writeFile(markFolder + "/filler", std::string(60 << 10, 'f'));
+      while (fs::exists(markFolder + "/filler")) {  // fill what the sizes left: appending until it refuses
+        std::FILE* out = std::fopen((markFolder + "/filler").c_str(), "ab");
+        const bool wrote = out != nullptr && std::fputc('f', out) != EOF && std::fflush(out) == 0;
+        if (out != nullptr) std::fclose(out);
+        if (!wrote) break;
+      }
+    } else if (small->mounted()) {
+      ASSERT_TRUE(small->makeReadOnly());
+    } else {
+      small.reset();
+      fs::remove_all(markFolder);
+      testing_support::writeFile(markFolder, "in the way");
+    }
+    Child host = startHost(root, full ? "full" : "read-only", "wait 1\nscreenshot " + scratch_ + "/home.png\n");
+    const auto status = host.wait(kStartSeconds);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << host.output();  // it did not crash
+    EXPECT_TRUE(contains(host.output(), "Safe mode: not loading " + root +
+                                             "/System/Library/ProceduralWallpaper/CrashTest.bundle: cannot write the "
+                                             "safe-mode mark " + markFolder + "/LoadingWallpaper.plist ("))
+        << host.output();
+    EXPECT_TRUE(contains(host.output(), "The chosen wallpaper \"CrashTest\" is not installed or could not be loaded; "
+                                        "showing the stock background"));
+    EXPECT_FALSE(contains(readText(root + "/var/mobile/Library/Logs/CrashTest.calls"), "crashing"));
+    const auto shot = platform::Image::fromFile(scratch_ + "/home.png");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(looksStock(*shot, 160, 250));
+    fs::remove(scratch_ + "/home.png");
+    small.reset();
+  }
+}
+
+TEST_F(FaultTest, ADamagedPreferencesFileIsKeptAsideWholeAndTheNextTapWritesAFreshOne) {
+  const std::string root = prepare("device");
+  install(root, "TintTest");
+  const std::string path = root + kPreferences;
+  const platform::Value preferences = platform::Dictionary{
+      {"SBProceduralWallpaperIdentifier", "TintTest"},
+      {"SBProceduralWallpaperPreset", 2},
+      {"SBWallpaperSafeMode", platform::Dictionary{{"CrashTest", "1234-5.6-7"}}},
+      {"SBSomethingElse", platform::Array{"kept", 42}}};
+  ASSERT_TRUE(preferences.writeToFile(path));
+  std::string damaged = readText(path);
+  damaged.resize(damaged.size() - 24);  // the last bytes cut off
+  testing_support::writeFile(path, damaged);
+  ASSERT_FALSE(platform::Value::fromPlistFile(path));
+
+  // The second stock tile, then a screenshot.
+  Child host = startHost(root, "home", "wait 0.3\ntap 83 516\nwait 0.3\nscreenshot " + scratch_ + "/home.png\n");
+  const auto status = host.wait(kStartSeconds);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << host.output();
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    if (entry.path().filename().string().starts_with("com.apple.springboard.plist.corrupt-")) aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u) << host.output();
+  EXPECT_EQ(readText(aside[0]), damaged);  // byte for byte
+  EXPECT_TRUE(contains(host.output(), "The preferences file " + path + " is damaged (") &&
+              contains(host.output(), "; it is kept as " + aside[0] + " and its settings start anew"))
+      << host.output();
+  // The tap wrote a whole new file with the choice.
+  EXPECT_EQ(platform::Value::fromPlistFile(path),
+            platform::Value(platform::Dictionary{{"SBProceduralWallpaperIdentifier", "ProceduralWallpapers"},
+                                                 {"SBProceduralWallpaperPreset", 2}}));
+  EXPECT_TRUE(platform::Image::fromFile(scratch_ + "/home.png"));
+}
+
+}  // namespace
+}  // namespace runner_test

@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto directory = ziptools::readDirectory(archive.string())) {
     for (const auto& entry : *directory) {
       if (entry.folder || entry.size > kReadLimit) continue;
-      const auto data = ziptools::readEntry(archive.string(), entry.name, packagePassword.c_str(), kReadLimit);
-      if (data && data->size() != entry.size) fuzz::fail("an entry read differs from its directory size");
+      const auto read = ziptools::readEntry(archive.string(), entry.name, packagePassword.c_str(), kReadLimit);
+      if (read && read->size() != entry.size) fuzz::fail("an entry read differs from its directory size");
       break;  // the first file entry
     }
   }

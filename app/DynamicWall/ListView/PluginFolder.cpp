@@ -300,9 +300,9 @@ Result install(const Package& package) {
   const std::string folder = platform::DevicePath::resolve(kProceduralWallpaperFolder);
   if (!platform::fs::isDirectory(folder) && !platform::fs::createDirectory(folder))
     return {false, "cannot make " + folder};
-  std::string why;
+  std::string lockError;
   InstallLock lock;
-  if (!lock.acquire(kLockWait, &why)) return {false, why};
+  if (!lock.acquire(kLockWait, &lockError)) return {false, lockError};
   removeStagingFolders();
 
   const auto directory = ziptools::readDirectory(package.zipPath);

@@ -209,6 +209,9 @@ TEST(PackageAnswer, NeedsTheSealedFieldsAndKeepsTheEarlierOnes) {
       if (key != missing) contents.set(key, *full.find(key));
     EXPECT_FALSE(PackageCheck::readPackageAnswer(answer(contents))) << missing;
   }
+  platform::Dictionary longAddress = full;
+  longAddress.set("url", "http://h/" + std::string(5000, 'p') + ".zip");
+  EXPECT_FALSE(PackageCheck::readPackageAnswer(answer(longAddress)));
 }
 
 TEST(CatalogueAnswerText, ALongFieldIsCutInTheConsole) {

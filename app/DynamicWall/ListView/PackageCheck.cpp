@@ -13,6 +13,8 @@ namespace {
 namespace crypto = platform::crypto;
 
 constexpr std::size_t kMaximumVersionLength = 64;
+// An address longer than this is no package's (and would fill the console lines that name it).
+constexpr std::size_t kMaximumURLLength = 4096;
 
 bool failed(std::string* why, std::string reason) {
   if (why) *why = std::move(reason);
@@ -42,7 +44,7 @@ std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer) {
   const std::string* version = (*contents)["version"].string();
   const std::string* signature = (*contents)["sealSignature"].string();
   if (url == nullptr || wallpaper == nullptr || sha256 == nullptr || version == nullptr || signature == nullptr ||
-      url->empty())
+      url->empty() || url->size() > kMaximumURLLength)
     return std::nullopt;
   return PackageAnswer{*url, {*wallpaper, *sha256, *version, *signature}};
 }

@@ -36,8 +36,8 @@ struct PackageAnswer {
 };
 
 // The package of the catalogue's answer: "Contents" with the texts "url", "wallpaper", "sha256",
-// "version" and "sealSignature" (the answer's "State" reporting success); nullopt for any other
-// answer.
+// "version" and "sealSignature" (the answer's "State" reporting success), an address of at most
+// 4096 bytes; nullopt for any other answer.
 std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer);
 
 // Whether the seal is the catalogue's, for the wallpaper asked for; when not, *why says what failed.

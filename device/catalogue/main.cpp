@@ -1,11 +1,14 @@
 // catalogue-service: the local catalogue service of the simulated device.
 //
 //   catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]
-//                     [--signing-key <file>] [--package-rate <bytes per second>] [--exit-with-parent]
+//                     [--signing-key <file>] [--package-rate <bytes per second>]
+//                     [--package-password <text>] [--exit-with-parent]
 //
 // --signing-key names the file of the Ed25519 key with which package answers are signed (the build
 // makes one: build/keys/catalogue-signing.key); without it no package is offered. --package-rate
-// sends packages no faster than that, so that a download can be watched.
+// sends packages no faster than that, so that a download can be watched. --package-password opens the
+// packages to read their versions (default: the "PackagePassword" of the application bundle in the
+// device root).
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "listening on <port>",
 // then one line per request. With --exit-with-parent it ends when the process that started it
@@ -26,8 +29,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]\n"
-               "                         [--signing-key <file>] [--package-rate <bytes per second>]"
-               " [--exit-with-parent]\n");
+               "                         [--signing-key <file>] [--package-rate <bytes per second>]\n"
+               "                         [--package-password <text>] [--exit-with-parent]\n");
   return 2;
 }
 
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
       const long long rate = std::strtoll(argv[++i], &end, 10);
       if (*end != '\0' || rate < 0) return usage();
       options.packageBytesPerSecond = static_cast<std::size_t>(rate);
+    } else if (argument == "--package-password" && hasValue) {
+      options.packagePassword = argv[++i];
     } else if (argument == "--exit-with-parent") {
       exitWithParent = true;
     } else {

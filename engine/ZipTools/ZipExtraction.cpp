@@ -137,10 +137,14 @@ class Extraction {
       unzCloseCurrentFile(archive_);
       return status == ZipOutputFolder::Status::CannotCreate;
     }
+    const std::uint64_t before = result_.bytesWritten;
     const bool copied = copyCurrentEntry(descriptor);
     close(descriptor);
+    // minizip checks the check value only when the whole announced size was read: a stream that
+    // ends early would pass as a shorter file.
+    const bool whole = result_.bytesWritten - before == info.uncompressed_size;
     const bool checked = unzCloseCurrentFile(archive_) == UNZ_OK;  // UNZ_CRCERROR on a bad check value
-    return copied && checked;
+    return copied && whole && checked;
   }
 
   unzFile archive_;
@@ -197,7 +201,8 @@ std::optional<std::string> readEntry(const std::string& zipPath, const std::stri
     while ((count = unzReadCurrentFile(archive.get(), buffer, kChunkSize)) > 0 && data.size() <= maxBytes)
       data.append(buffer, static_cast<std::size_t>(count));
     const bool checked = unzCloseCurrentFile(archive.get()) == UNZ_OK;
-    if (count < 0 || !checked || data.size() > maxBytes) return std::nullopt;
+    // A stream that ends before the announced size is damaged (minizip checks nothing then).
+    if (count < 0 || !checked || data.size() != info.uncompressed_size) return std::nullopt;
     return data;
   }
   return std::nullopt;

@@ -78,4 +78,21 @@ TEST_F(ZipExtractionTest, OneEntryIsReadWithinItsLimit) {
   EXPECT_FALSE(ziptools::readEntry(path("missing.zip"), "B.bundle/Info.plist", "s3cretPasswd", 1000));
 }
 
+// minizip compares the check value only once the announced size has been read, so an entry whose
+// data ends early would pass as a shorter file: the reader and the extraction refuse it.
+TEST_F(ZipExtractionTest, AnEntryShorterThanItsAnnouncedSizeIsDamaged) {
+  const std::string zip = path("short.zip");
+  ASSERT_TRUE(zipfixtures::writeRawArchive(zip, {{"B.bundle/", ""}, {"B.bundle/Info.plist", "<plist/>", false, false, 5}}));
+  const auto directory = ziptools::readDirectory(zip);
+  ASSERT_TRUE(directory);
+  EXPECT_EQ(directory->back().size, 13u);
+  EXPECT_FALSE(ziptools::readEntry(zip, "B.bundle/Info.plist", nullptr, 1000));
+  EXPECT_FALSE(ziptools::extract(zip, path("out"), nullptr).ok);
+
+  const std::string whole = path("whole.zip");
+  ASSERT_TRUE(zipfixtures::writeRawArchive(whole, {{"B.bundle/", ""}, {"B.bundle/Info.plist", "<plist/>"}}));
+  EXPECT_EQ(ziptools::readEntry(whole, "B.bundle/Info.plist", nullptr, 1000), "<plist/>");
+  EXPECT_TRUE(ziptools::extract(whole, path("out-whole"), nullptr).ok);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DynamicWall/ListView/PackageSeal.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "assets/generator/GifEncoder.h"
 #include "assets/generator/SoundEncoder.h"
 #include "engine/Engine/ScrambledAsset.h"
@@ -124,23 +126,36 @@ void updateAnswerSeeds() {
   write("update_answer", "numbers.json", R"([1, -2.5e300, 9223372036854775807, true, null, "\u00e9\ud83d\ude00"])");
 }
 
-// Answers to the package request: the package of kSealedPackage sealed with the signing key (when
-// the build has its key file; otherwise with a signature that fails), and answers to refuse.
+// Answers to the package request: the package of kSealedPackage sealed for the first fireworks
+// wallpaper with the signing key (when the build has its key file; otherwise with signatures that
+// fail), and answers to refuse.
 void packageAnswerSeeds(const std::string& signingKeyFile) {
   namespace crypto = platform::crypto;
   const auto digest = crypto::sha256(crypto::bytesOf(fuzz::kSealedPackage));
   std::string seedText;
   std::ifstream(signingKeyFile) >> seedText;
   const auto seed = crypto::hexDecode(seedText);
+  const std::string wallpaper(CreativeWallpapers::kFireworksFirstTheme);
+  const std::string version = "1.1.0";
   const auto signature = seed ? crypto::ed25519::sign(*seed, digest) : std::nullopt;
+  const auto sealSignature =
+      seed ? crypto::ed25519::sign(*seed, crypto::bytesOf(PackageCheck::sealMessage(
+                                              wallpaper, crypto::hexEncode(digest), version)))
+           : std::nullopt;
   const platform::Value answer = platform::Dictionary{
       {"State", platform::Dictionary{{"Code", 0}}},
       {"Contents", platform::Dictionary{{"url", "http://127.0.0.1:8765/packages/Halvenor.zip"},
                                         {"sha256", crypto::hexEncode(digest)},
-                                        {"signature", crypto::base64Encode(signature.value_or(crypto::Bytes(64, 0)))}}}};
+                                        {"signature", crypto::base64Encode(signature.value_or(crypto::Bytes(64, 0)))},
+                                        {"wallpaper", wallpaper},
+                                        {"version", version},
+                                        {"sealSignature",
+                                         crypto::base64Encode(sealSignature.value_or(crypto::Bytes(64, 0)))}}}};
   write("package_answer", "sealed.json", platform::toJson(answer).value_or(""));
   write("package_answer", "unknown.json", R"({"State":{"Code":1},"errorMsg":"unknown wallpaper"})");
   write("package_answer", "unsealed.json", R"({"Contents":{"url":"http://x/p.zip","sha256":"00","signature":"=="}})");
+  write("package_answer", "long-error.json",
+        R"({"State":{"Code":2},"errorMsg":")" + std::string(3000, 'e') + R"(é"})");
 }
 
 void imageSeeds(const std::string& assetKey) {

@@ -1,8 +1,10 @@
 // A downloaded package as the installer unpacks it: the engine's zip extraction into a folder with
-// the package password and without, and the installer's whole install of a package as a plug-in
-// folder (PluginFolder: staging, layout check, permissions, swap). Whatever the archive holds,
-// nothing may be written outside the target folder, no symbolic link may be made, and an install
-// either leaves a complete plug-in or nothing.
+// the package password and without, the archive's directory and one entry read into memory (as the
+// catalogue reads a package's Info.plist), and the installer's whole install of a package as a plug-in
+// folder (PluginFolder: its lock, limits, staging, tree and layout checks, permissions, swap).
+// Whatever the archive holds, nothing may be written outside the target folder (but the install
+// lock beside the plug-in folder), no symbolic link may be made, and an install either leaves a
+// complete plug-in or nothing.
 
 #include <sys/stat.h>
 
@@ -11,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "engine/ZipTools/EZZipTools.h"
+#include "engine/ZipTools/ZipExtraction.h"
 #include "platform/foundation/DevicePath.h"
 
 namespace {
@@ -18,6 +21,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 constexpr const char* kBundleName = "Halvenor";
+constexpr std::size_t kReadLimit = 1 << 20;
 std::string packagePassword;
 
 bool isWithin(const stdfs::path& path, const stdfs::path& folder) {
@@ -26,14 +30,15 @@ bool isWithin(const stdfs::path& path, const stdfs::path& folder) {
 }
 
 // Everything under `root` lies in `target`, or is one of the folders holding it or the archive, or
-// is the archive itself; no symbolic link anywhere.
-void checkConfined(const stdfs::path& root, const stdfs::path& target, const stdfs::path& archive) {
+// is the archive itself (or the file `beside`, when given); no symbolic link anywhere.
+void checkConfined(const stdfs::path& root, const stdfs::path& target, const stdfs::path& archive,
+                   const stdfs::path& beside = {}) {
   std::error_code error;
   for (auto it = stdfs::recursive_directory_iterator(root, error);
        !error && it != stdfs::recursive_directory_iterator(); it.increment(error)) {
     const auto& path = it->path();
     if (it->is_symlink()) fuzz::fail("the extraction made a symbolic link: " + path.string());
-    if (isWithin(archive, path) || isWithin(target, path)) continue;
+    if (isWithin(archive, path) || isWithin(target, path) || (!beside.empty() && path == beside)) continue;
     if (!isWithin(path, target)) fuzz::fail("the extraction wrote outside its target folder: " + path.string());
   }
   if (error) fuzz::fail("cannot walk " + root.string() + ": " + error.message());
@@ -49,7 +54,8 @@ bool isRegularFile(const stdfs::path& path) {
 void checkInstall(const stdfs::path& root, const stdfs::path& archive, bool installed) {
   const stdfs::path folder = platform::DevicePath::resolve(PluginFolder::kProceduralWallpaperFolder);
   const stdfs::path bundle = folder / (std::string(kBundleName) + ".bundle");
-  checkConfined(root, installed ? bundle : folder, archive);
+  // The install lock lies beside the plug-in folder.
+  checkConfined(root, installed ? bundle : folder, archive, platform::DevicePath::resolve(PluginFolder::kLockFile));
   if (!installed) {
     if (stdfs::exists(bundle)) fuzz::fail("a failed install left " + bundle.string());
   } else if (!isRegularFile(bundle / kBundleName) || !isRegularFile(bundle / "Info.plist")) {
@@ -84,6 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset();
     EZZipTools::unZipFileToUnzipDirectoryPathPassword(archive.string(), target.string(), password);
     checkConfined(root, target, archive);
+  }
+  // The directory and one entry read as the installer and the catalogue read them: an entry read
+  // has the size the directory gives it.
+  if (const auto directory = ziptools::readDirectory(archive.string())) {
+    for (const auto& entry : *directory) {
+      if (entry.folder || entry.size > kReadLimit) continue;
+      const auto read = ziptools::readEntry(archive.string(), entry.name, packagePassword.c_str(), kReadLimit);
+      if (read && read->size() != entry.size) fuzz::fail("an entry read differs from its directory size");
+      break;  // the first file entry
+    }
   }
   reset();
   const bool installed = PluginFolder::install(archive.string(), kBundleName, packagePassword).ok;

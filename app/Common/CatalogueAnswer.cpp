@@ -7,7 +7,18 @@
 
 namespace CatalogueAnswer {
 
-std::string describe(const platform::Value& value) {
+namespace {
+
+std::string cut(std::string text) {
+  if (text.size() <= kDescribedLength) return text;
+  const std::size_t length = text.size();
+  std::size_t end = kDescribedLength;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a character
+  text.resize(end);
+  return text + "... (" + std::to_string(length) + " bytes)";
+}
+
+std::string whole(const platform::Value& value) {
   if (const std::string* text = value.string()) return *text;
   if (value.isNull()) return "(null)";
   if (value.isBool()) return *value.boolean() ? "1" : "0";
@@ -16,6 +27,10 @@ std::string describe(const platform::Value& value) {
   if (auto json = platform::toJson(value)) return *json;
   return "(unprintable)";
 }
+
+}  // namespace
+
+std::string describe(const platform::Value& value) { return cut(whole(value)); }
 
 std::optional<std::int32_t> intValue(const platform::Value& value) {
   if (value.isBool()) return *value.boolean() ? 1 : 0;

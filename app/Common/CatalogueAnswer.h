@@ -2,6 +2,7 @@
 // Reading the catalogue service's JSON answers (the update notice, a package's address): the
 // "State" with its "Code", the "Contents", and values for console lines.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +11,12 @@
 
 namespace CatalogueAnswer {
 
-// A value in one console line: a text as it is, nothing as "(null)", containers as JSON.
+// The longest text that describe() gives whole, in bytes.
+inline constexpr std::size_t kDescribedLength = 1000;
+
+// A value in one console line: a text as it is, nothing as "(null)", containers as JSON. A longer
+// text than kDescribedLength is cut there (at a character's start) and ends in "... (<n> bytes)",
+// so that a peer's answer cannot fill the console.
 std::string describe(const platform::Value& value);
 
 // A number read as a 32-bit integer, as the answers' numbers are read; nullopt for any other type.

@@ -15,8 +15,12 @@
 #include <optional>
 #include <thread>
 
+#include "app/DynamicWall/ListView/PackageSeal.h"
 #include "app/WallList/CreativeWallpapers.h"
+#include "engine/ZipTools/ZipExtraction.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Value.h"
 
 namespace catalogue {
 
@@ -26,6 +30,8 @@ constexpr const char* Host = "127.0.0.1";
 constexpr const char* NoticeFile = "catalogue/notice.json";
 constexpr const char* NoNotice = R"({"State":{"Code":0},"Contents":{"Update":0}})";
 constexpr const char* JsonType = "text/html";
+constexpr const char* AppSettings = "Applications/Tapestra.app/Settings.plist";
+constexpr std::size_t kMaximumInfoBytes = 1 << 20;
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -106,14 +112,40 @@ struct CatalogueService::Impl {
       response.set_content(errorAnswer("The catalogue has no signing key"), JsonType);
       return;
     }
-    const auto digest = platform::crypto::sha256(platform::crypto::bytesOf(*bytes));
-    const auto signature = platform::crypto::ed25519::sign(*seed, digest);
+    const std::string packagePath = (std::filesystem::path(options.packages) / file).string();
+    const auto version = packageVersion(packagePath, std::string(*name));
+    if (!version) {
+      response.set_content(errorAnswer("The package " + std::string(*name) + " gives no version"), JsonType);
+      return;
+    }
+    namespace crypto = platform::crypto;
+    const auto digest = crypto::sha256(crypto::bytesOf(*bytes));
+    const std::string sha256 = crypto::hexEncode(digest);
+    const auto signature = crypto::ed25519::sign(*seed, digest);
+    const auto sealSignature =
+        crypto::ed25519::sign(*seed, crypto::bytesOf(PackageCheck::sealMessage(wallpaper, sha256, *version)));
     const std::string host = request.has_header("Host") ? request.get_header_value("Host")
                                                          : std::string(Host) + ":" + std::to_string(port);
-    response.set_content(R"({"State":{"Code":0},"Contents":{"url":"http://)" + host + "/packages/" + file +
-                             R"(","sha256":")" + platform::crypto::hexEncode(digest) + R"(","signature":")" +
-                             platform::crypto::base64Encode(*signature) + R"("}})",
-                         JsonType);
+    const platform::Value answer = platform::Dictionary{
+        {"State", platform::Dictionary{{"Code", 0}}},
+        {"Contents", platform::Dictionary{{"url", "http://" + host + "/packages/" + file},
+                                          {"sha256", sha256},
+                                          {"signature", crypto::base64Encode(*signature)},
+                                          {"wallpaper", wallpaper},
+                                          {"version", *version},
+                                          {"sealSignature", crypto::base64Encode(*sealSignature)}}}};
+    response.set_content(platform::toJson(answer).value_or(errorAnswer("The answer cannot be written")), JsonType);
+  }
+
+  // The CFBundleVersion of the package's "<name>.bundle/Info.plist".
+  std::optional<std::string> packageVersion(const std::string& path, const std::string& name) const {
+    const auto info =
+        ziptools::readEntry(path, name + ".bundle/Info.plist", packagePassword.c_str(), kMaximumInfoBytes);
+    if (!info) return std::nullopt;
+    const auto plist = platform::Value::fromPlist(platform::Data(info->begin(), info->end()));
+    const std::string* version = plist ? (*plist)["CFBundleVersion"].string() : nullptr;
+    if (version == nullptr || version->empty()) return std::nullopt;
+    return *version;
   }
 
   void package(const httplib::Request& request, httplib::Response& response) {
@@ -144,6 +176,7 @@ struct CatalogueService::Impl {
   }
 
   std::optional<platform::crypto::Bytes> seed;  // the signing key
+  std::string packagePassword;
   std::string seedError;
   int port = -1;
   int bindError = 0;  // errno of the last failed bind
@@ -152,6 +185,12 @@ struct CatalogueService::Impl {
 CatalogueService::CatalogueService(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   Impl* impl = impl_.get();
+  impl->packagePassword = impl->options.packagePassword;
+  if (impl->packagePassword.empty() && !impl->options.root.empty()) {
+    const auto settings = platform::Value::fromPlistFile(impl->options.root + "/" + AppSettings);
+    if (const std::string* password = settings ? (*settings)["PackagePassword"].string() : nullptr)
+      impl->packagePassword = *password;
+  }
   if (!impl->options.signingKey.empty()) {
     impl->seed = readSeed(impl->options.signingKey);
     if (!impl->seed) impl->seedError = impl->options.signingKey + " holds no signing key (64 hexadecimal digits)";

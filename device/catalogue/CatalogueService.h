@@ -8,10 +8,16 @@
 //                                        the package of a Creative wallpaper (its bundle name by the
 //                                        application's table, CreativeWallpapers): the JSON object
 //                                        {"State":{"Code":0},"Contents":{"url":".../packages/<name>.zip",
-//                                        "sha256":"<hex>","signature":"<Base64>"}}, the signature the
-//                                        Ed25519 signature of the SHA-256's 32 bytes with the signing
-//                                        key; State.Code 1 and an "errorMsg" when the wallpaper is
-//                                        unknown, its package is missing or there is no signing key
+//                                        "sha256":"<hex>","signature":"<Base64>","wallpaper":"<identifier>",
+//                                        "version":"<CFBundleVersion>","sealSignature":"<Base64>"}}:
+//                                        "signature" the Ed25519 signature of the SHA-256's 32 bytes
+//                                        (kept for earlier applications), "sealSignature" that of
+//                                        PackageCheck::sealMessage (identifier, digest, version), both
+//                                        with the signing key; the version is the CFBundleVersion of
+//                                        the package's "<name>.bundle/Info.plist", read with the
+//                                        package password. State.Code 1 and an "errorMsg" when the
+//                                        wallpaper is unknown, its package is missing or gives no
+//                                        version, or there is no signing key
 //   GET /packages/<file>                 a file of the packages folder ("application/zip"), at the
 //                                        package rate when one is set
 //
@@ -33,6 +39,9 @@ struct Options {
   int port = 0;          // 0: a free port
   std::string signingKey;  // file of the Ed25519 seed (64 hexadecimal digits); "" signs nothing
   std::size_t packageBytesPerSecond = 0;  // 0: packages at full speed
+  // The password of the packages (to read their versions); "" takes the "PackagePassword" of the
+  // application bundle in the device root ("<root>/Applications/Tapestra.app/Settings.plist").
+  std::string packagePassword;
 };
 
 class CatalogueService {

@@ -3,115 +3,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <quazip/unzip.h>
 #include <quazip/zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <set>
 #include <string>
 
 #include "engine/ZipTools/ZipFileFunctions.h"
-#include "engine/ZipTools/ZipOutputFolder.h"
+#include "engine/ZipTools/ZipExtraction.h"
 #include "platform/foundation/Log.h"
-
-using ziptools::ZipOutputFolder;
 
 namespace {
 
-constexpr unsigned kChunkSize = 4096;
-constexpr uLong kHostUnix = 3;  // "version made by" high byte of an entry made on Unix
-
 const char* passwordOrNull(const std::optional<std::string>& password) {
   return password && !password->empty() ? password->c_str() : nullptr;
-}
-
-// The components of an entry's path below the target folder (after backslashes became
-// slashes), or nullopt when the name is absolute or climbs out with "..".
-std::optional<std::vector<std::string>> relativeComponents(const std::string& name) {
-  if (name.empty() || name.front() == '/') return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-    return std::nullopt;
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    std::string component = name.substr(start, end - start);
-    if (component == "..") return std::nullopt;
-    if (!component.empty() && component != ".") components.push_back(std::move(component));
-    start = end + 1;
-  }
-  return components;
-}
-
-bool isSymbolicLinkEntry(const unz_file_info64& info) {
-  return (info.version >> 8) == kHostUnix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
-}
-
-bool writeAll(int descriptor, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = write(descriptor, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Inflates the open entry into the file in chunks of 4096 bytes.
-bool copyCurrentEntry(unzFile archive, int descriptor) {
-  char buffer[kChunkSize];
-  for (;;) {
-    const int count = unzReadCurrentFile(archive, buffer, kChunkSize);
-    if (count < 0) return false;
-    if (count == 0) return true;
-    if (!writeAll(descriptor, buffer, static_cast<std::size_t>(count))) return false;
-  }
-}
-
-// Extracts the current entry; false stops the extraction. A file that cannot be created is
-// skipped (true); a folder that cannot be created is left to its files.
-bool extractCurrentEntry(unzFile archive, ZipOutputFolder& output, const char* password) {
-  unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return false;
-  std::vector<char> nameBuffer(info.size_filename + 1, '\0');
-  if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), static_cast<uLong>(nameBuffer.size()),
-                              nullptr, 0, nullptr, 0) != UNZ_OK)
-    return false;
-  std::string name(nameBuffer.data());
-  std::replace(name.begin(), name.end(), '\\', '/');
-
-  const auto components = relativeComponents(name);
-  if (!components || isSymbolicLinkEntry(info)) return false;
-  if (name.back() == '/') return output.createFolder(*components) != ZipOutputFolder::Status::Unsafe;
-
-  const int opened = password ? unzOpenCurrentFilePassword(archive, password) : unzOpenCurrentFile(archive);
-  if (opened != UNZ_OK) return false;
-  int descriptor = -1;
-  const auto status = output.createFile(*components, &descriptor);
-  if (status != ZipOutputFolder::Status::Ok) {
-    unzCloseCurrentFile(archive);
-    return status == ZipOutputFolder::Status::CannotCreate;
-  }
-  const bool copied = copyCurrentEntry(archive, descriptor);
-  close(descriptor);
-  const bool checked = unzCloseCurrentFile(archive) == UNZ_OK;  // UNZ_CRCERROR on a bad check value
-  return copied && checked;
-}
-
-bool extractAllEntries(unzFile archive, const std::string& folder, const char* password) {
-  if (unzGoToFirstFile(archive) != UNZ_OK) return false;
-  ZipOutputFolder output(folder);
-  int next = UNZ_OK;
-  do {
-    if (!extractCurrentEntry(archive, output, password)) return false;
-  } while ((next = unzGoToNextFile(archive)) == UNZ_OK);
-  return next == UNZ_END_OF_LIST_OF_FILE;
 }
 
 tm_zip zipDate(std::time_t time) {
@@ -213,14 +120,8 @@ bool EZZipTools::unZipFileToUnzipDirectoryPathPassword(const std::string& zipPat
     platform::logf("EZZipTools: cannot derive a target folder from the zip path \"%s\"", zipPath.c_str());
     return false;
   }
-  zlib_filefunc64_def functions{};
-  ziptools::fillPathFileFunctions(functions);
-  unzFile archive = unzOpen2_64(const_cast<char*>(zipPath.c_str()), &functions);
-  if (archive == nullptr) return false;
   const std::string folder = derivedTarget ? zipPath.substr(0, zipPath.size() - 4) : *target;
-  const bool extracted = extractAllEntries(archive, folder, passwordOrNull(password));
-  unzClose(archive);
-  return extracted;
+  return ziptools::extract(zipPath, folder, passwordOrNull(password)).ok;
 }
 
 bool EZZipTools::unZipFile(const std::string& zipPath) {

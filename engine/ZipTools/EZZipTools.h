@@ -4,7 +4,9 @@
 //
 // Extraction never writes outside the target folder: entries with absolute names, ".."
 // components or symbolic-link attributes are refused, and existing symbolic links below the
-// target are never followed; such an archive makes the extraction fail.
+// target are never followed; such an archive makes the extraction fail. An entry whose file cannot
+// be created is skipped. The extraction itself, with the archive's directory and a budget of bytes
+// for callers that need them, is ziptools::extract (ZipExtraction.h).
 
 #include <optional>
 #include <string>

@@ -9,7 +9,9 @@
 #include <nettle/hmac.h>
 #include <nettle/md5.h>
 #include <nettle/sha2.h>
+#include <fcntl.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +139,40 @@ std::array<std::uint8_t, 32> sha256(ByteView bytes) {
   std::array<std::uint8_t, 32> digest{};
   sha256_digest(&context, digest.size(), digest.data());
   return digest;
+}
+
+struct Sha256::Context {
+  sha256_ctx context;
+};
+
+Sha256::Sha256() : context_(std::make_unique<Context>()) { sha256_init(&context_->context); }
+
+Sha256::~Sha256() = default;
+
+void Sha256::update(ByteView bytes) { sha256_update(&context_->context, bytes.size(), bytes.data()); }
+
+std::array<std::uint8_t, 32> Sha256::finish() {
+  std::array<std::uint8_t, 32> digest{};
+  sha256_digest(&context_->context, digest.size(), digest.data());
+  return digest;
+}
+
+std::optional<std::array<std::uint8_t, 32>> sha256OfFile(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  Sha256 digest;
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  bool ok = true;
+  for (;;) {
+    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) ok = false;
+    if (count <= 0) break;
+    digest.update({buffer.data(), static_cast<std::size_t>(count)});
+  }
+  ::close(descriptor);
+  if (!ok) return std::nullopt;
+  return digest.finish();
 }
 
 std::string hexEncode(ByteView bytes) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +41,26 @@ std::optional<Bytes> base64Decode(std::string_view text);
 Bytes randomBytes(std::size_t count);
 
 std::array<std::uint8_t, 32> sha256(ByteView bytes);
+
+// SHA-256 over data that arrives in pieces (a file read in chunks): update() as often as needed,
+// then finish() once.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void update(ByteView bytes);
+  std::array<std::uint8_t, 32> finish();
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+};
+
+// The SHA-256 of a file, read in chunks of 64 KB (memory stays small whatever the file's size);
+// nullopt when it cannot be opened or read.
+std::optional<std::array<std::uint8_t, 32>> sha256OfFile(const std::string& path);
 
 // Lower-case hexadecimal, two digits a byte; decoding takes either case and fails (nullopt) on an
 // odd length or any other character.

@@ -185,6 +185,18 @@ std::string Bundle::displayName() const {
 
 const Dictionary& Bundle::settings() const { return settings_; }
 
+double Bundle::positiveSetting(std::string_view key, double fallback) const {
+  const Value* value = settings_.find(key);
+  if (value == nullptr) return fallback;
+  if (auto number = value->real()) return *number > 0 ? *number : fallback;
+  if (const std::string* text = value->string()) {
+    char* end = nullptr;
+    const double number = std::strtod(text->c_str(), &end);
+    if (end != text->c_str() && *end == '\0' && number > 0) return number;
+  }
+  return fallback;
+}
+
 std::string Bundle::setting(std::string_view key) const {
   if (!settingsProblem_.empty()) {
     // Said once for the file, not once for every key it would have held.

@@ -52,6 +52,9 @@ class Bundle {
   // A setting as text; "" when it is not set (a console line says which key; when the whole file
   // is missing or unusable, one line at the first read says so and names the file).
   std::string setting(std::string_view key) const;
+  // A setting that is a positive number (a number, or a text of one), else `fallback`; quiet, as a
+  // bound with a default need not be set.
+  double positiveSetting(std::string_view key, double fallback) const;
 
  private:
   explicit Bundle(std::string path);

@@ -1,12 +1,14 @@
 #include "platform/network/DownloadOperation.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/FileManager.h"
@@ -14,6 +16,26 @@
 namespace platform::network {
 
 namespace {
+
+constexpr double kFallbackDownloadLimit = 256.0 * (1 << 20);
+constexpr double kFallbackDownloadDeadline = 300;
+constexpr int kTemporaryAttempts = 3;
+constexpr std::string_view kTemporaryMark = ".download-";
+constexpr std::size_t kTemporarySuffix = 6;  // the XXXXXX of mkostemp
+
+// ".<name>.download-XXXXXX": a download's temporary file.
+bool isTemporaryName(const std::string& name) {
+  if (name.size() < 2 + kTemporaryMark.size() + kTemporarySuffix || name.front() != '.') return false;
+  const std::size_t mark = name.size() - kTemporarySuffix - kTemporaryMark.size();
+  return name.compare(mark, kTemporaryMark.size(), kTemporaryMark) == 0;
+}
+
+// Whether the path names the open file (it was not removed or replaced meanwhile).
+bool namesDescriptor(const std::string& path, int fd) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
 
 // Renames without replacing: fails with EEXIST when the target exists. Where the file system
 // cannot rename that way, a hard link followed by removing the old name does the same.
@@ -32,7 +54,32 @@ std::shared_ptr<DownloadOperation> DownloadOperation::create(std::string url, st
 }
 
 DownloadOperation::DownloadOperation(std::string url, std::string targetPath)
-    : HTTPRequestOperation(std::move(url)), targetPath_(std::move(targetPath)) {}
+    : HTTPRequestOperation(std::move(url)), targetPath_(std::move(targetPath)) {
+  setMaximumContentLength(defaultDownloadLimit());
+  setDeadline(defaultDownloadDeadline());
+}
+
+std::int64_t DownloadOperation::defaultDownloadLimit() {
+  return static_cast<std::int64_t>(positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
+}
+
+double DownloadOperation::defaultDownloadDeadline() {
+  return positiveSetting("HTTPDownloadDeadline", kFallbackDownloadDeadline);
+}
+
+int DownloadOperation::removeLeftoverTemporaries(const std::string& folder) {
+  int removed = 0;
+  for (const std::string& name : platform::fs::contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
+    if (!isTemporaryName(name)) continue;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held by nobody, and still the file of that name: a leftover.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesDescriptor(path, fd) && ::unlink(path.c_str()) == 0) ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
 
 DownloadOperation::~DownloadOperation() {
   if (fd_ >= 0) ::close(fd_);
@@ -54,11 +101,20 @@ std::optional<NetworkError> DownloadOperation::prepareTransfer() {
   const std::string folder = platform::fs::deletingLastPathComponent(targetPath_);
   std::string pattern = (folder.empty() ? std::string(".") : folder) + "/." +
                         platform::fs::lastPathComponent(targetPath_) + ".download-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) return fileError(errno, "The download's temporary file cannot be made in " + folder);
-  temporaryPath_ = name.data();
+  // Locked as soon as it is made; should a cleaner have removed it in that instant, another is made.
+  for (int attempt = 0; attempt < kTemporaryAttempts && temporaryPath_.empty(); ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return fileError(errno, "The download's temporary file cannot be made in " + folder);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && namesDescriptor(name.data(), fd_)) {
+      temporaryPath_ = name.data();
+    } else {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  if (fd_ < 0) return fileError(EBUSY, "The download's temporary file cannot be held in " + folder);
   ::fchmod(fd_, 0644);  // made private; the finished file is an ordinary one
   return std::nullopt;
 }
@@ -77,12 +133,17 @@ std::optional<NetworkError> DownloadOperation::receiveData(const char* bytes, st
 }
 
 void DownloadOperation::endTransfer() {
+  // The file stays open, and so locked, until it is moved to the target or removed.
+}
+
+void DownloadOperation::closeTemporary() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 
 std::optional<NetworkError> DownloadOperation::makeResponseObject(platform::Value& responseObject) {
   const int result = renameNoReplace(temporaryPath_, targetPath_);
+  if (result == 0) closeTemporary();  // else discardOutput follows
   if (result == EEXIST) {
     const std::string name = platform::fs::lastPathComponent(targetPath_);
     return NetworkError::file(CocoaError::FileWriteFileExists,
@@ -98,6 +159,7 @@ std::optional<NetworkError> DownloadOperation::makeResponseObject(platform::Valu
 void DownloadOperation::discardOutput() {
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
+  closeTemporary();
 }
 
 void DownloadOperation::reportProgress(std::int64_t bytesRead, std::int64_t totalBytesRead,

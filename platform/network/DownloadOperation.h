@@ -8,6 +8,12 @@
 //
 // Paths are host paths (resolve device paths with platform::DevicePath first). The response
 // object of a successful download is the target path.
+//
+// A download holds an exclusive lock (flock) on its temporary file while it runs, so that a
+// temporary file whose download was killed (the process ended before it could remove it) can be
+// told from a live one: removeLeftoverTemporaries removes only files nobody holds. A download's
+// limits are its own: the settings "HTTPDownloadLimit" (bytes, else 256 MiB) and
+// "HTTPDownloadDeadline" (seconds, else 300).
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +41,14 @@ class DownloadOperation : public HTTPRequestOperation {
   std::string temporaryPath() const;
   void setProgressiveDownloadProgressBlock(ProgressiveBlock block) { progressive_ = std::move(block); }
 
+  // The main bundle's "HTTPDownloadLimit" setting, else 256 MiB; "HTTPDownloadDeadline", else 300 s.
+  static std::int64_t defaultDownloadLimit();
+  static double defaultDownloadDeadline();
+
+  // Removes the temporary files of downloads into the folder that no running download holds (left
+  // by a process that was killed); the number removed.
+  static int removeLeftoverTemporaries(const std::string& folder);
+
  protected:
   DownloadOperation(std::string url, std::string targetPath);
   std::optional<NetworkError> prepareTransfer() override;
@@ -47,10 +61,11 @@ class DownloadOperation : public HTTPRequestOperation {
 
  private:
   NetworkError fileError(int errnoValue, const std::string& what) const;
+  void closeTemporary();
 
   std::string targetPath_;
   std::string temporaryPath_;  // written on the network thread before the transfer, read after it
-  int fd_ = -1;                // network thread
+  int fd_ = -1;  // the temporary file, locked: network thread while the transfer runs, main thread after
   ProgressiveBlock progressive_;
 };
 

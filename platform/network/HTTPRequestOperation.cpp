@@ -13,7 +13,9 @@ namespace platform::network {
 
 namespace {
 
-constexpr double FallbackTimeout = 30;
+constexpr double kFallbackTimeout = 30;
+constexpr double kFallbackDeadline = 60;
+constexpr double kFallbackAnswerLimit = 1 << 20;
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -23,17 +25,16 @@ std::string lowercase(std::string text) {
 
 }  // namespace
 
-double HTTPRequestOperation::defaultTimeoutInterval() {
-  // Read without Bundle::setting, which would log a line for a bundle that lacks the setting.
-  const platform::Value* value = platform::Bundle::mainBundle()->settings().find("HTTPTimeout");
-  if (value == nullptr) return FallbackTimeout;
-  if (auto number = value->real()) return *number > 0 ? *number : FallbackTimeout;
-  if (const std::string* text = value->string()) {
-    char* end = nullptr;
-    const double seconds = std::strtod(text->c_str(), &end);
-    if (end != text->c_str() && *end == '\0' && seconds > 0) return seconds;
-  }
-  return FallbackTimeout;
+double HTTPRequestOperation::positiveSetting(const std::string& key, double fallback) {
+  return platform::Bundle::mainBundle()->positiveSetting(key, fallback);
+}
+
+double HTTPRequestOperation::defaultTimeoutInterval() { return positiveSetting("HTTPTimeout", kFallbackTimeout); }
+
+double HTTPRequestOperation::defaultDeadline() { return positiveSetting("HTTPDeadline", kFallbackDeadline); }
+
+std::int64_t HTTPRequestOperation::defaultMaximumContentLength() {
+  return static_cast<std::int64_t>(positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
 }
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string url) {
@@ -41,7 +42,10 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string u
 }
 
 HTTPRequestOperation::HTTPRequestOperation(std::string url)
-    : url_(std::move(url)), timeoutInterval_(defaultTimeoutInterval()) {}
+    : url_(std::move(url)),
+      timeoutInterval_(defaultTimeoutInterval()),
+      deadline_(defaultDeadline()),
+      maximumContentLength_(defaultMaximumContentLength()) {}
 
 HTTPRequestOperation::~HTTPRequestOperation() { watchdog_.cancel(); }
 
@@ -70,8 +74,9 @@ void HTTPRequestOperation::start() {
       }
     });
   }
-  lastActivity_.store(platform::dispatch::now());
-  armWatchdog(timeoutInterval_);
+  startTime_ = platform::dispatch::now();
+  lastActivity_.store(startTime_);
+  checkStall();  // arms the watchdog
   detail::postToNetworkThread([self = self_] { self->beginTransfer(); });
 }
 
@@ -84,23 +89,36 @@ void HTTPRequestOperation::cancel() {
 }
 
 void HTTPRequestOperation::armWatchdog(double delay) {
-  if (timeoutInterval_ <= 0) return;
   std::weak_ptr<HTTPRequestOperation> weak = weak_from_this();
   watchdog_ = platform::dispatch::after(delay, [weak] {
     if (auto operation = weak.lock()) operation->checkStall();
   });
 }
 
+// Ends a transfer that has been silent for the time-out or has run past its deadline; else looks
+// again when the nearer of the two would fall due.
 void HTTPRequestOperation::checkStall() {
   if (isFinished()) return;
-  const double idle = platform::dispatch::now() - lastActivity_.load();
-  if (idle < timeoutInterval_) {
-    armWatchdog(timeoutInterval_ - idle);
+  const double now = platform::dispatch::now();
+  const double idle = now - lastActivity_.load();
+  const double running = now - startTime_;
+  const bool silent = timeoutInterval_ > 0 && idle >= timeoutInterval_;
+  const bool late = deadline_ > 0 && running >= deadline_;
+  if (!silent && !late) {
+    double wait = -1;
+    if (timeoutInterval_ > 0) wait = timeoutInterval_ - idle;
+    if (deadline_ > 0 && (wait < 0 || deadline_ - running < wait)) wait = deadline_ - running;
+    if (wait >= 0) armWatchdog(wait);
     return;
   }
   Stop none = Stop::None;
   if (!stop_.compare_exchange_strong(none, Stop::TimedOut)) return;
   detail::postToNetworkThread([self = shared_from_this()] { self->abortTransfer(); });
+}
+
+std::optional<NetworkError> HTTPRequestOperation::refuseLength(std::int64_t bytes) const {
+  if (maximumContentLength_ <= 0 || bytes <= maximumContentLength_) return std::nullopt;
+  return NetworkError::url(URLError::DataLengthExceedsMaximum, url_);
 }
 
 void HTTPRequestOperation::endBackgroundTask() {
@@ -122,15 +140,17 @@ void HTTPRequestOperation::beginTransfer() {
   }
   auto self = shared_from_this();
   detail::Transfer::Handlers handlers;
-  handlers.response = [self](const detail::ResponseHead& head) {
+  handlers.response = [self](const detail::ResponseHead& head) -> std::optional<NetworkError> {
     self->statusCode_ = head.statusCode;
     self->reasonPhrase_ = head.reasonPhrase;
     self->contentType_ = head.contentType;
     self->expectedLength_ = head.expectedLength;
     self->lastActivity_.store(platform::dispatch::now());
+    return self->refuseLength(head.expectedLength);
   };
   handlers.data = [self](const char* bytes, std::size_t length) -> std::optional<NetworkError> {
     self->lastActivity_.store(platform::dispatch::now());
+    if (auto error = self->refuseLength(self->totalRead_ + static_cast<std::int64_t>(length))) return error;
     if (auto error = self->receiveData(bytes, length)) return error;
     self->totalRead_ += static_cast<std::int64_t>(length);
     const auto read = static_cast<std::int64_t>(length);

@@ -3,7 +3,12 @@
 // on the main queue (progress, then success or failure, exactly one of them). It can be cancelled,
 // run as a background task of the application, and it fails with URLError::TimedOut when no data
 // arrives for `timeoutInterval` seconds on the dispatch clock (default: the main bundle's setting
-// "HTTPTimeout", else 30 seconds).
+// "HTTPTimeout", else 30 seconds) or when it has run for `deadline` seconds, however steadily data
+// arrives (default: the setting "HTTPDeadline", else 60 seconds).
+//
+// A peer cannot make it hold more than `maximumContentLength` bytes (default: the setting
+// "HTTPAnswerLimit", else 1 MiB): a response that announces more, or whose body passes that many
+// bytes, fails at once with URLError::DataLengthExceedsMaximum.
 //
 // Without a response serializer the response object is the body as data; with the JSON serializer
 // it is the parsed JSON. A status outside 200-299 fails with URLError::BadServerResponse in
@@ -52,6 +57,12 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // Seconds without data after which the transfer fails; 0 or less waits for ever.
   void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
   double timeoutInterval() const { return timeoutInterval_; }
+  // Seconds from start() after which the transfer fails, data or not; 0 or less: none.
+  void setDeadline(double seconds) { deadline_ = seconds; }
+  double deadline() const { return deadline_; }
+  // Bytes of body the operation takes at most; 0 or less: no limit.
+  void setMaximumContentLength(std::int64_t bytes) { maximumContentLength_ = bytes; }
+  std::int64_t maximumContentLength() const { return maximumContentLength_; }
 
   // Sends the request (once; later calls do nothing).
   void start();
@@ -71,6 +82,13 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
 
   // The main bundle's "HTTPTimeout" setting, else 30 seconds.
   static double defaultTimeoutInterval();
+  // The main bundle's "HTTPDeadline" setting, else 60 seconds.
+  static double defaultDeadline();
+  // The main bundle's "HTTPAnswerLimit" setting, else 1 MiB.
+  static std::int64_t defaultMaximumContentLength();
+
+  // The main bundle's Bundle::positiveSetting.
+  static double positiveSetting(const std::string& key, double fallback);
 
  protected:
   explicit HTTPRequestOperation(std::string url);
@@ -100,6 +118,7 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   void finish(std::optional<NetworkError> transferError);  // main thread
   void armWatchdog(double delay);
   void checkStall();
+  std::optional<NetworkError> refuseLength(std::int64_t bytes) const;
   void endBackgroundTask();
 
   std::string url_;
@@ -109,6 +128,9 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   ProgressBlock progress_;
   std::function<void()> expirationHandler_;
   double timeoutInterval_;
+  double deadline_;
+  std::int64_t maximumContentLength_;
+  double startTime_ = 0;
 
   std::atomic<State> state_{State::Ready};
   std::atomic<Stop> stop_{Stop::None};

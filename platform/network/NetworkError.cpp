@@ -14,6 +14,7 @@ std::string urlErrorText(int code) {
     case URLError::NetworkConnectionLost: return "The network connection was lost.";
     case URLError::BadServerResponse: return "The server returned a bad response.";
     case URLError::CannotDecodeContentData: return "The content of the response could not be decoded.";
+    case URLError::DataLengthExceedsMaximum: return "resource exceeds maximum size";
     default: return "An unknown error occurred.";
   }
 }

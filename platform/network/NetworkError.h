@@ -25,6 +25,7 @@ inline constexpr int CannotConnectToHost = -1004;
 inline constexpr int NetworkConnectionLost = -1005;
 inline constexpr int BadServerResponse = -1011;
 inline constexpr int CannotDecodeContentData = -1016;
+inline constexpr int DataLengthExceedsMaximum = -1103;  // more bytes than the operation takes
 }  // namespace URLError
 
 namespace CocoaError {

@@ -16,6 +16,7 @@ namespace platform::network::detail {
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ReadAhead = 16 * ChunkSize;
 
 // Made on the network thread on first use, so that its replies live there too; deleted when the
 // process exits (which stops the manager's own HTTP thread).
@@ -72,20 +73,32 @@ struct Transfer::Impl {
   bool done = false;
   std::optional<NetworkError> stopError;  // set when a chunk could not be taken
 
-  void sendHead() {
-    if (headSent) return;
+  // Tells the handler of the head, once; false when it refused it (the transfer then stops).
+  bool sendHead() {
+    if (headSent) return !stopError;
     headSent = true;
     head.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     head.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
     head.contentType = reply->rawHeader("Content-Type").toStdString();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     head.expectedLength = length.isValid() ? length.toLongLong() : -1;
-    if (handlers.response) handlers.response(head);
+    if (handlers.response) stopError = handlers.response(head);
+    if (stopError && !done) reply->abort();  // finished follows, now or later, and reports stopError
+    return !stopError;
+  }
+
+  // The head as soon as it is read, so that a refused one stops the transfer before any body; a
+  // redirection's head is not the answer's.
+  void headArrived() {
+    if (done || stopError) return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400) return;
+    sendHead();
   }
 
   void readAvailable() {
     if (done || stopError) return;
-    sendHead();
+    if (!sendHead()) return;
     while (reply->bytesAvailable() > 0) {
       const QByteArray chunk = reply->read(ChunkSize);
       if (chunk.isEmpty()) break;
@@ -135,8 +148,12 @@ std::shared_ptr<Transfer> Transfer::start(const std::string& url, Handlers handl
   // Bodies arrive as sent, so that the bytes counted are the bytes announced.
   request.setRawHeader("Accept-Encoding", "identity");
   QNetworkReply* reply = manager().get(request);
+  // Qt reads ahead no further than this, so a peer that sends faster than the handlers take (or
+  // past a limit, until the abort arrives) cannot fill the memory.
+  reply->setReadBufferSize(ReadAhead);
   impl.reply = reply;
   // The connections hold the transfer until the reply is gone.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->impl_->headArrived(); });
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] { transfer->impl_->readAvailable(); });
   QObject::connect(reply, &QNetworkReply::finished, reply, [transfer] { transfer->impl_->finish(); });
   return transfer;

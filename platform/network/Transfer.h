@@ -23,8 +23,9 @@ struct ResponseHead {
 class Transfer : public std::enable_shared_from_this<Transfer> {
  public:
   struct Handlers {
-    // Once, before the first chunk (or at the end when the body is empty).
-    std::function<void(const ResponseHead&)> response;
+    // Once, when the head has arrived (at the latest before the first chunk, or at the end when the
+    // body is empty); an error stops the transfer and becomes its result.
+    std::function<std::optional<NetworkError>(const ResponseHead&)> response;
     // Each chunk of the body; an error stops the transfer and becomes its result.
     std::function<std::optional<NetworkError>(const char* bytes, std::size_t length)> data;
     // Once, at the end: nullopt when the whole body arrived.

@@ -30,44 +30,6 @@ namespace {
 
 using Screen = SeparateDynamicListViewController;
 
-// Over an installed Halvenor, the detail screen of Halvenor's row.
-class InstallFaultTest : public InstallerTest {
- protected:
-  void SetUp() override {
-    launch();
-    installOld("Halvenor");
-    old_ = snapshotOf(installedBundle("Halvenor"));
-    ASSERT_GT(old_.size(), 20u);
-    screen_ = openDetail(1);
-    ASSERT_TRUE(screen_);
-  }
-
-  // Installs the file of the test's packages folder through the detail screen with a seal.
-  std::string installFile(const std::string& file, const PackageCheck::Seal& seal) {
-    screen_->downloadZipWithUrl(packageURL(file), seal);
-    return waitForOutcome();
-  }
-  std::string installFile(const std::string& file) { return installFile(file, sealOf(packages_ + "/" + file)); }
-
-  // The previous plug-in is as it was and loads; nothing is staged; then the button installs anew.
-  void expectOldIntactThenNextInstallSucceeds() {
-    EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
-    std::string why;
-    EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
-    EXPECT_TRUE(stagingLeftovers().empty());
-    clearScreen();
-    screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
-    const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
-    EXPECT_EQ(installed.size(), old_.size());
-    EXPECT_EQ(installed.at("Halvenor"), old_.at("Halvenor"));
-    EXPECT_TRUE(stagingLeftovers().empty());
-  }
-
-  Snapshot old_;
-  std::shared_ptr<Screen> screen_;
-};
-
 TEST_F(InstallFaultTest, ADroppedDownloadLeavesNoFile) {
   network_tests::FaultyServer faulty;
   const std::string url = faulty.url("/dropped");
@@ -79,20 +41,25 @@ TEST_F(InstallFaultTest, ADroppedDownloadLeavesNoFile) {
   expectOldIntactThenNextInstallSucceeds();
 }
 
-TEST_F(InstallFaultTest, APackageThatFailsItsSealIsDeleted) {
+TEST_F(InstallFaultTest, APackageThatFailsItsSealIsRefusedOrDeleted) {
   ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), packages_ + "/copy.zip"));
   const auto genuine = sealOf(packages_ + "/copy.zip");
   const auto ofMurdelle = sealOf(builtPackage("Murdelle"));
   const auto stranger = sealOf(packages_ + "/copy.zip", platform::crypto::randomBytes(32));
+  const std::string halvenor = genuine.wallpaper, version = genuine.version;
+  // A seal that does not verify is refused before the download; a package that does not match a
+  // seal that does is deleted once downloaded.
   const struct {
     const char* name;
     PackageCheck::Seal seal;
+    bool downloaded;
   } cases[] = {
-      {"WrongSha256", {ofMurdelle.sha256, genuine.signature}},
-      {"WrongSha256SignedRightly", ofMurdelle},
-      {"SignatureOfAnotherKey", stranger},
-      {"SignatureOfAnotherPackage", {genuine.sha256, ofMurdelle.signature}},
+      {"WrongSha256", {halvenor, ofMurdelle.sha256, version, genuine.signature}, false},
+      {"WrongSha256SignedRightly", ofMurdelle, true},
+      {"SignatureOfAnotherKey", stranger, false},
+      {"SignatureOfAnotherPackage", {halvenor, genuine.sha256, version, ofMurdelle.signature}, false},
   };
+  std::size_t downloads = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clearScreen();
@@ -100,20 +67,32 @@ TEST_F(InstallFaultTest, APackageThatFailsItsSealIsDeleted) {
     EXPECT_TRUE(console_->contains("Package refused: "));
     EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL("copy.zip"))));
     EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+    downloads += c.downloaded ? 1 : 0;
+    EXPECT_EQ(packageDownloads(), downloads);
   }
-  EXPECT_EQ(packageDownloads(), std::size(cases));
   expectOldIntactThenNextInstallSucceeds();
 }
 
-TEST_F(InstallFaultTest, ACachedFileThatFailsItsCheckIsDeletedAndTheNextTryDownloads) {
+TEST_F(InstallFaultTest, ACachedFileThatFailsItsCheckIsDownloadedAgainInTheSameTap) {
+  // The catalogue's package changed under the same address: the cached one no longer matches.
   const std::string cached = cacheFile(packageURL("Halvenor.zip"));
-  testing_support::writeFile(cached, "not the package");
+  testing_support::writeFile(cached, "the package the catalogue gave before");
   screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  EXPECT_EQ(waitForOutcome(), "Download Error");
-  EXPECT_FALSE(platform::fs::fileExists(cached));
-  EXPECT_EQ(packageDownloads(), 0u);
-  expectOldIntactThenNextInstallSucceeds();
+  EXPECT_EQ(waitForOutcome(), "Successfully Applyed");
+  EXPECT_TRUE(console_->contains("Package refused: the SHA-256 of "));
   EXPECT_EQ(packageDownloads(), 1u);
+  EXPECT_EQ(platform::fs::readFile(cached), platform::fs::readFile(builtPackage("Halvenor")));
+  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")).size(), old_.size());
+  EXPECT_TRUE(stagingLeftovers().empty());
+}
+
+TEST_F(InstallFaultTest, ADownloadedPackageThatFailsItsCheckIsNotDownloadedAgain) {
+  // The catalogue serves another file than it sealed: one download, then "Download Error".
+  ASSERT_TRUE(platform::fs::copyItem(builtPackage("Murdelle"), packages_ + "/swapped.zip"));
+  EXPECT_EQ(installFile("swapped.zip", sealOf(builtPackage("Halvenor"))), "Download Error");
+  EXPECT_EQ(packageDownloads(), 1u);
+  EXPECT_FALSE(platform::fs::fileExists(cacheFile(packageURL("swapped.zip"))));
+  expectOldIntactThenNextInstallSucceeds();
 }
 
 struct BadArchive {
@@ -162,6 +141,15 @@ const BadArchive badArchives[] = {
        pack(path, entries);
      }},
     {"NoArchive", [](const std::string& path, const std::string&) { testing_support::writeFile(path, "PK junk"); }},
+    // The zip wrapper skips an entry whose file cannot be made (here a file stands where its folder
+    // would go); the installer finds it missing.
+    {"AnEntryThatCannotBeMade",
+     [](const std::string& path, const std::string& folder) {
+       auto entries = bundleEntries("Halvenor");
+       testing_support::writeFile(folder + "/inner", "inner");
+       entries.push_back({folder + "/inner", "Halvenor.bundle/spark.data/inner"});
+       pack(path, entries);
+     }},
 };
 
 class BadArchiveTest : public InstallFaultTest, public ::testing::WithParamInterface<BadArchive> {};
@@ -280,7 +268,7 @@ TEST_F(KilledAppTest, KilledInTheMiddleOfAnExtractionItLeavesTheOldPlugInAndTheN
   EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
 
   // The next run takes the package from the cache, clears the staging folder and installs.
-  const pid_t again = startApp("again", "wait 2\ndump " + folder_ + "/again.json\n");
+  const pid_t again = startApp("again", "wait 5\ndump " + folder_ + "/again.json\n");
   ASSERT_EQ(::waitpid(again, &status, 0), again);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const auto text = platform::fs::readFile(folder_ + "/again.json");

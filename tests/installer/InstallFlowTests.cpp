@@ -176,7 +176,8 @@ TEST_F(InstallFlowTest, ADownloadWhoseTargetAppearsMeanwhileIsInstalledAsIfItHad
 TEST_F(InstallFlowTest, WhenTheBackgroundTimeRunsOutTheDownloadEndsWithNothingLeft) {
   auto options = defaultCatalogueOptions();
   options.packageBytesPerSecond = 100000;
-  startCatalogue(options, {{"HTTPTimeout", "3600"}});  // the manual clock's 600 s are no stall
+  // The manual clock's 600 s are no stall, and within the download's deadline.
+  startCatalogue(options, {{"HTTPTimeout", "3600"}, {"HTTPDownloadDeadline", "3600"}});
   auto screen = openDetail(1);
   const std::string url = halvenorURL();
   screen->downloadZipWithUrl(url, sealOf(builtPackage("Halvenor")));
@@ -213,7 +214,8 @@ TEST_F(InstallFlowTest, AnIdentifierOutsideTheTableIsABundleErrorOnceThePackageI
   auto screen = openDetail(1);
   screen->setWallpaperName("NoSuchWallpaper");
   const std::string url = halvenorURL();
-  screen->downloadZipWithUrl(url, sealOf(builtPackage("Halvenor")));
+  // A catalogue that seals a package for that identifier.
+  screen->downloadZipWithUrl(url, sealFor(builtPackage("Halvenor"), "NoSuchWallpaper", builtVersion()));
   ASSERT_EQ(waitForOutcome(), "Bundle Error");
   const auto alert = ui::AlertView::visibleAlert();
   EXPECT_EQ(alert->message(), "Bundle Name Zero");

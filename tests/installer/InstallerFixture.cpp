@@ -1,11 +1,18 @@
 #include "InstallerFixture.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 
 #include "app/DynamicWall/ListView/PluginFolder.h"
+#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "device/home/WallpaperBundle.h"
 #include "platform/foundation/Bundle.h"
@@ -14,6 +21,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
@@ -42,12 +50,23 @@ crypto::Bytes buildSigningSeed() {
   return crypto::hexDecode(hex).value_or(crypto::Bytes());
 }
 
+std::string builtVersion(const std::string& name) {
+  const auto info = platform::Value::fromPlistFile(builtBundle(name) + "/Info.plist");
+  EXPECT_TRUE(info) << name;
+  return info ? (*info)["CFBundleVersion"].stringOr() : std::string();
+}
+
+PackageCheck::Seal sealFor(const std::string& path, std::string_view wallpaper, const std::string& version,
+                           const crypto::Bytes& seed) {
+  const auto digest = crypto::sha256OfFile(path);
+  EXPECT_TRUE(digest) << path;
+  const std::string sha256 = crypto::hexEncode(digest.value_or(std::array<std::uint8_t, 32>{}));
+  const auto signature = crypto::ed25519::sign(seed, crypto::bytesOf(PackageCheck::sealMessage(wallpaper, sha256, version)));
+  return {std::string(wallpaper), sha256, version, crypto::base64Encode(signature.value_or(crypto::Bytes()))};
+}
+
 PackageCheck::Seal sealOf(const std::string& path, const crypto::Bytes& seed) {
-  const auto bytes = platform::fs::readFile(path);
-  EXPECT_TRUE(bytes) << path;
-  const auto digest = crypto::sha256(bytes ? *bytes : crypto::Bytes());
-  return {crypto::hexEncode(digest),
-          crypto::base64Encode(crypto::ed25519::sign(seed, digest).value_or(crypto::Bytes()))};
+  return sealFor(path, CreativeWallpapers::kFireworksFirstTheme, builtVersion(), seed);
 }
 
 std::vector<EZZipTools::ZipEntry> bundleEntries(const std::string& name) {
@@ -124,6 +143,7 @@ catalogue::Options InstallerTest::defaultCatalogueOptions() const {
   options.root = root_.path();
   options.packages = packages_;
   options.signingKey = TAPESTRA_CATALOGUE_SIGNING_KEY;
+  options.packagePassword = packagePassword();
   return options;
 }
 
@@ -209,6 +229,69 @@ std::size_t InstallerTest::packageDownloads() const {
   for (const std::string& target : service_->requests())
     if (target.rfind("/packages/", 0) == 0) ++count;
   return count;
+}
+
+void InstallFaultTest::SetUp() {
+  launch();
+  installOld("Halvenor");
+  old_ = snapshotOf(installedBundle("Halvenor"));
+  ASSERT_GT(old_.size(), 20u);
+  screen_ = openDetail(1);
+  ASSERT_TRUE(screen_);
+}
+
+std::string InstallFaultTest::installFile(const std::string& file, const PackageCheck::Seal& seal) {
+  screen_->downloadZipWithUrl(packageURL(file), seal);
+  return waitForOutcome();
+}
+
+std::string InstallFaultTest::tapInstall() {
+  screen_->navibar()->rightButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  return waitForOutcome();
+}
+
+void InstallFaultTest::expectOldIntactThenNextInstallSucceeds() {
+  EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
+  std::string why;
+  EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
+  EXPECT_TRUE(stagingLeftovers().empty());
+  clearScreen();
+  EXPECT_EQ(tapInstall(), "Successfully Applyed");
+  const Snapshot installed = snapshotOf(installedBundle("Halvenor"));
+  EXPECT_EQ(installed.size(), old_.size());
+  EXPECT_EQ(installed.at("Halvenor"), old_.at("Halvenor"));
+  EXPECT_TRUE(stagingLeftovers().empty());
+}
+
+LockHolder::LockHolder(const std::string& path) {
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe";
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // Only async-signal-safe calls in the child of a threaded process.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "1", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  if (pid_ < 0 || ::read(ready[0], &byte, 1) != 1) {
+    ADD_FAILURE() << "the other process holds no lock on " << path;
+    end();
+  }
+  ::close(ready[0]);
+}
+
+void LockHolder::end() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 }  // namespace installer_tests

@@ -6,10 +6,12 @@
 // screen loads them.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
@@ -30,7 +32,12 @@ std::string builtPackage(const std::string& name);
 std::string packagePassword();
 // The build's signing key (the catalogue's private half).
 platform::crypto::Bytes buildSigningSeed();
-// The catalogue's seal of a file, signed with the seed.
+// The CFBundleVersion of a built bundle.
+std::string builtVersion(const std::string& name = "Halvenor");
+// The catalogue's seal of a file for a wallpaper and a version, signed with the seed.
+PackageCheck::Seal sealFor(const std::string& path, std::string_view wallpaper, const std::string& version,
+                           const platform::crypto::Bytes& seed = buildSigningSeed());
+// The same for the first fireworks wallpaper (Halvenor) at its built version.
 PackageCheck::Seal sealOf(const std::string& path, const platform::crypto::Bytes& seed = buildSigningSeed());
 
 // The entries of a built bundle as a package holds them ("<Name>.bundle/<file>").
@@ -90,6 +97,39 @@ class InstallerTest : public ::testing::Test {
   std::unique_ptr<catalogue::CatalogueService> service_;
   std::shared_ptr<QLXAppDelegate> delegate_;
   std::unique_ptr<testing_support::ConsoleCapture> console_;
+};
+
+// Over an installed Halvenor, the detail screen of Halvenor's row.
+class InstallFaultTest : public InstallerTest {
+ protected:
+  void SetUp() override;
+
+  // Installs the file of the test's packages folder through the detail screen with a seal.
+  std::string installFile(const std::string& file, const PackageCheck::Seal& seal);
+  std::string installFile(const std::string& file) { return installFile(file, sealOf(packages_ + "/" + file)); }
+  // Taps the install button and waits for its end.
+  std::string tapInstall();
+
+  // The previous plug-in is as it was and loads; nothing is staged; then the button installs anew.
+  void expectOldIntactThenNextInstallSucceeds();
+
+  Snapshot old_;
+  std::shared_ptr<SeparateDynamicListViewController> screen_;
+};
+
+// Another process of the device that holds a file's flock, as another application process holds
+// the install lock while it installs, until it is ended (killed) or goes.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path);  // returns once the other process holds the lock
+  ~LockHolder() { end(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool holding() const { return pid_ > 0; }
+  void end();
+
+ private:
+  pid_t pid_ = -1;
 };
 
 }  // namespace installer_tests

@@ -1,8 +1,14 @@
 // File downloads: progress on the main queue up to the total, the file in place only when whole,
-// never overwriting (516), and no file left behind by a failure, a time-out, a cancellation or the
-// end of the background time.
+// never overwriting (516), and no file left behind by a failure, a time-out, a cancellation, the
+// end of the background time or a package past its limit; the temporary files of killed downloads
+// removed, a live one kept.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -171,6 +177,7 @@ TEST_F(StalledDownload, CancelledLeavesNoFile) {
 TEST_F(StalledDownload, BackgroundExpiryRunsTheHandlerThenCancels) {
   auto operation = startStalled();
   operation->setTimeoutInterval(0);  // waits for ever: only the background time ends it
+  operation->setDeadline(0);
   int expiries = 0;
   bool endedBeforeHandler = true;
   operation->setShouldExecuteAsBackgroundTaskWithExpirationHandler([&] {
@@ -191,6 +198,21 @@ TEST_F(StalledDownload, BackgroundExpiryRunsTheHandlerThenCancels) {
   ui::Application::shared().enterForeground();
 }
 
+TEST_F(DownloadTest, APackagePastItsLimitFailsAsSoonAsItPassesItAndLeavesNoFile) {
+  FaultyServer faulty;
+  for (const char* path : {"/huge", "/endless"}) {
+    SCOPED_TRACE(path);
+    outcome_ = {};
+    auto operation = download(faulty.url(path));
+    operation->setMaximumContentLength(1 << 20);
+    operation->start();
+    ASSERT_TRUE(runUntilEnded(outcome_));
+    EXPECT_EQ(outcome_.code(), URLError::DataLengthExceedsMaximum);
+    EXPECT_TRUE(cacheContents().empty());
+  }
+  EXPECT_LT(faulty.endlessBytesSent(), std::size_t{16} << 20);  // what the sockets buffer besides
+}
+
 TEST_F(DownloadTest, MissingTargetFolderFailsBeforeAnyTransfer) {
   auto operation = platform::network::HTTPClient::manager()->downloadOperation(packageURL(), cache_ + "/no/such.zip");
   operation->setCompletionBlockWithSuccess(recordSuccess(outcome_), recordFailure(outcome_));
@@ -199,6 +221,53 @@ TEST_F(DownloadTest, MissingTargetFolderFailsBeforeAnyTransfer) {
   EXPECT_EQ(outcome_.domain(), platform::network::CocoaErrorDomain);
   EXPECT_EQ(outcome_.code(), platform::network::CocoaError::FileNoSuchFile);
   EXPECT_TRUE(service_.requests().empty());
+}
+
+// The temporary file of a download whose process was killed stays until it is removed as a
+// leftover; one that a running download holds, here or in another process, is kept.
+TEST_F(StalledDownload, OnlyTheTemporaryFilesOfEndedDownloadsAreRemoved) {
+  auto operation = startStalled();
+  operation->start();
+  ASSERT_TRUE(runUntilFirstChunk());
+  const std::string live = operation->temporaryPath();
+  ASSERT_TRUE(platform::fs::fileExists(live));
+  const std::string killed = cache_ + "/.0123456789ABCDEF0123456789ABCDEF.zip.download-Ab12Cd";
+  testing_support::writeFile(killed, std::string(300000, 'k'));
+  const std::vector<std::string> others = {cache_ + "/.hidden", cache_ + "/A.zip", cache_ + "/.A.zip.download-abc",
+                                           cache_ + "/A.zip.download-Ab12Cd"};
+  for (const std::string& other : others) testing_support::writeFile(other, "other");
+
+  // Held by a download of another process: kept until that process goes.
+  const std::string elsewhere = cache_ + "/.FEDCBA9876543210FEDCBA9876543210.zip.download-Zz99Yy";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const int fd = ::open(elsewhere.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "1", 1);
+    for (;;) ::pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  EXPECT_EQ(DownloadOperation::removeLeftoverTemporaries(cache_), 1);
+  EXPECT_FALSE(platform::fs::fileExists(killed));
+  EXPECT_TRUE(platform::fs::fileExists(live));
+  EXPECT_TRUE(platform::fs::fileExists(elsewhere));
+  for (const std::string& name : others) EXPECT_TRUE(platform::fs::fileExists(name)) << name;
+
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  EXPECT_EQ(DownloadOperation::removeLeftoverTemporaries(cache_), 1);
+  EXPECT_FALSE(platform::fs::fileExists(elsewhere));
+  EXPECT_TRUE(platform::fs::fileExists(live));
+
+  operation->cancel();
+  ASSERT_TRUE(runUntilEnded(outcome_));
+  EXPECT_FALSE(platform::fs::fileExists(live));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // GET with the JSON reader against the catalogue service and faulty servers: answers, refusals,
-// the query, the time-out without data and cancelling.
+// the query, the time-out without data, the deadline, the limit of an answer's size and cancelling.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NetworkFixture.h"
 #include "TestServers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/network/DownloadOperation.h"
 #include "platform/network/HTTPClient.h"
 
 namespace network_tests {
@@ -148,6 +151,48 @@ TEST_F(HTTPClientTest, SilentServerTimesOutAfterTheIntervalWithoutData) {
   EXPECT_EQ(outcome.code(), URLError::TimedOut);
 }
 
+// A peer that sends more than an answer may hold: refused at once when it announces more, and as
+// soon as the body passes the limit when it announces nothing.
+TEST_F(HTTPClientTest, AnAnswerPastItsLimitFailsAsSoonAsItPassesIt) {
+  FaultyServer faulty;
+  for (const char* path : {"/huge", "/endless"}) {
+    SCOPED_TRACE(path);
+    Outcome outcome;
+    auto operation = HTTPRequestOperation::create(faulty.url(path));
+    EXPECT_EQ(operation->maximumContentLength(), 1 << 20);  // no setting in the test's bundle
+    operation->setMaximumContentLength(100000);
+    operation->setCompletionBlockWithSuccess(recordSuccess(outcome), recordFailure(outcome));
+    operation->start();
+    ASSERT_TRUE(runUntilEnded(outcome));  // the clock stands: no time-out ends it
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.domain(), platform::network::URLErrorDomain);
+    EXPECT_EQ(outcome.code(), URLError::DataLengthExceedsMaximum);
+    EXPECT_LE(operation->responseData().size(), 100000u);
+  }
+  EXPECT_LT(faulty.endlessBytesSent(), std::size_t{16} << 20);  // what the sockets buffer besides
+}
+
+// One byte every 10 s keeps the time-out without data away, not the deadline.
+TEST_F(HTTPClientTest, APeerThatDribblesFailsAtTheDeadline) {
+  FaultyServer faulty;
+  Outcome outcome;
+  std::int64_t received = 0;
+  auto operation = HTTPRequestOperation::create(faulty.url("/dribble"));
+  EXPECT_EQ(operation->deadline(), 60);  // no setting in the test's bundle
+  operation->setDownloadProgressBlock([&](std::int64_t, std::int64_t total, std::int64_t) { received = total; });
+  operation->setCompletionBlockWithSuccess(recordSuccess(outcome), recordFailure(outcome));
+  operation->start();
+  for (int step = 0; step < 6; ++step) {
+    const std::int64_t before = received;
+    ASSERT_TRUE(runUntil([&] { return received > before; })) << step;
+    EXPECT_FALSE(outcome.ended()) << step;
+    clock_.advance(10);
+  }
+  ASSERT_TRUE(runUntilEnded(outcome));
+  EXPECT_EQ(outcome.code(), URLError::TimedOut);
+  EXPECT_LT(received, 100);
+}
+
 TEST_F(HTTPClientTest, CancelFailsOnceWithCancelled) {
   SilentListener silent;
   for (bool startFirst : {true, false}) {
@@ -203,6 +248,43 @@ TEST(HTTPTimeoutSetting, ReadFromTheMainBundle) {
     platform::Bundle::setMainBundlePath(bundle);
     EXPECT_EQ(HTTPRequestOperation::defaultTimeoutInterval(), c.seconds);
     EXPECT_EQ(HTTPRequestOperation::create("http://127.0.0.1/")->timeoutInterval(), c.seconds);
+  }
+  platform::Bundle::setMainBundlePath("");
+  platform::fs::removeItem(folder);
+}
+
+// The deadlines and size limits: settings of the main bundle, each with its default.
+TEST(HTTPLimitSettings, ReadFromTheMainBundle) {
+  using platform::network::DownloadOperation;
+  const struct {
+    const char* key;
+    double fallback;
+    double (*read)();
+  } settings[] = {
+      {"HTTPDeadline", 60, [] { return HTTPRequestOperation::create("http://127.0.0.1/")->deadline(); }},
+      {"HTTPAnswerLimit", 1 << 20,
+       [] { return static_cast<double>(HTTPRequestOperation::create("http://127.0.0.1/")->maximumContentLength()); }},
+      {"HTTPDownloadDeadline", 300, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->deadline(); }},
+      {"HTTPDownloadLimit", 256 << 20,
+       [] {
+         return static_cast<double>(DownloadOperation::create("http://127.0.0.1/", "/x")->maximumContentLength());
+       }},
+  };
+  const std::string folder = platform::fs::makeTemporaryDirectory("limit-settings");
+  int n = 0;
+  for (const auto& setting : settings) {
+    for (const auto& [value, expected] :
+         std::vector<std::pair<std::optional<std::string>, double>>{{"1234", 1234}, {std::nullopt, setting.fallback},
+                                                                     {"lots", setting.fallback}}) {
+      SCOPED_TRACE(std::string(setting.key) + " " + value.value_or("(absent)"));
+      const std::string bundle = folder + "/B" + std::to_string(n++) + ".app";
+      platform::fs::createDirectory(bundle, true);
+      platform::Dictionary values;
+      if (value) values.set(setting.key, *value);
+      ASSERT_TRUE(platform::Value(values).writeToFile(bundle + "/Settings.plist"));
+      platform::Bundle::setMainBundlePath(bundle);
+      EXPECT_EQ(setting.read(), expected);
+    }
   }
   platform::Bundle::setMainBundlePath("");
   platform::fs::removeItem(folder);

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -57,7 +58,15 @@ struct FaultyServer::Impl {
   std::mutex mutex;
   std::condition_variable released;
   bool stopping = false;
+  std::atomic<std::size_t> endlessSent{0};
   const std::string body = patternBytes(FaultyServer::length);
+
+  // Waits until the server stops (60 s at most); false, which ends the answer.
+  bool waitForStop() {
+    std::unique_lock lock(mutex);
+    released.wait_for(lock, std::chrono::seconds(60), [this] { return stopping; });
+    return false;
+  }
 };
 
 FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
@@ -78,11 +87,33 @@ FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
                                       sink.write(impl->body.data(), chunk);
                                       return true;
                                     }
-                                    std::unique_lock lock(impl->mutex);
-                                    impl->released.wait_for(lock, std::chrono::seconds(60),
-                                                            [impl] { return impl->stopping; });
-                                    return false;
+                                    return impl->waitForStop();
                                   });
+  });
+  impl->server.Get(R"(/dribble(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(length, "text/html", [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+      {
+        std::unique_lock lock(impl->mutex);
+        if (impl->released.wait_for(lock, std::chrono::milliseconds(20), [impl] { return impl->stopping; }))
+          return false;
+      }
+      return sink.write(impl->body.data() + offset, 1);
+    });
+  });
+  impl->server.Get(R"(/huge(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(std::size_t{3} << 30, "text/html",
+                                  [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset == 0) return sink.write(impl->body.data(), chunk);
+                                    return impl->waitForStop();
+                                  });
+  });
+  impl->server.Get(R"(/endless(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/html", [impl](std::size_t, httplib::DataSink& sink) {
+      if (!sink.write(impl->body.data(), 65536)) return false;
+      impl->endlessSent += 65536;
+      std::lock_guard lock(impl->mutex);
+      return !impl->stopping;
+    });
   });
   impl->server.Get("/plain", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(R"({"State":{"Code":0}})", "text/plain");
@@ -93,6 +124,8 @@ FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!impl->server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
 }
+
+std::size_t FaultyServer::endlessBytesSent() const { return impl_->endlessSent.load(); }
 
 FaultyServer::~FaultyServer() {
   {

@@ -33,8 +33,14 @@ int closedPort();
 // An HTTP server with faulty answers. Each announces `length` bytes of body:
 //   /dropped   sends half of them, then closes the connection
 //   /stalled   sends the first `chunk` bytes, then sends nothing more until the server stops
+//   /dribble   sends one byte every 20 ms (real time) until the server stops
 //   /plain     a JSON object as "text/plain"
 //   /missing   404
+// and these announce more, or nothing:
+//   /huge      announces 3 GB, sends the first `chunk` bytes, then nothing more until the server stops
+//   /endless   announces no length and sends bytes as fast as they are taken, for ever
+// A path that starts with /dribble/, /huge/ or /endless/ answers the same ("text/html"), so that
+// the server can stand in for the catalogue.
 class FaultyServer {
  public:
   static constexpr std::size_t length = 200000;
@@ -45,6 +51,8 @@ class FaultyServer {
   FaultyServer(const FaultyServer&) = delete;
   FaultyServer& operator=(const FaultyServer&) = delete;
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // Bytes that /endless has sent so far.
+  std::size_t endlessBytesSent() const;
 
   struct Impl;
 

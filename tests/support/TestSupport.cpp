@@ -141,9 +141,10 @@ int runProgram(const std::vector<std::string>& arguments, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-SmallFileSystem::SmallFileSystem(const std::string& folder, std::size_t bytes) : folder_(folder) {
+SmallFileSystem::SmallFileSystem(const std::string& folder, std::size_t bytes, std::size_t inodes) : folder_(folder) {
   platform::fs::createDirectory(folder, true);
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (inodes != 0) options += ",nr_inodes=" + std::to_string(inodes);
   mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 

@@ -52,10 +52,11 @@ std::string mirrorBundle(const std::string& bundle, const std::string& folder, c
 std::string unusedLoopbackURL();
 
 // A small file system of its own (tmpfs) mounted on a folder for the life of the object, where the
-// machine allows it (root with the right to mount); mounted() says whether it is.
+// machine allows it (root with the right to mount); mounted() says whether it is. With `inodes`,
+// it holds at most that many files and folders (its own folder among them).
 class SmallFileSystem {
  public:
-  SmallFileSystem(const std::string& folder, std::size_t bytes);
+  SmallFileSystem(const std::string& folder, std::size_t bytes, std::size_t inodes = 0);
   ~SmallFileSystem();
   SmallFileSystem(const SmallFileSystem&) = delete;
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;

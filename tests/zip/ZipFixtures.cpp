@@ -30,7 +30,7 @@ bool writeRawArchive(const std::string& zipPath, const std::vector<RawEntry>& en
     ok = zipOpenNewFileInZip4(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1,
                               -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0) == ZIP_OK &&
          zipWriteInFileInZip(archive, entry.data.data(), static_cast<unsigned>(entry.data.size())) == ZIP_OK &&
-         zipCloseFileInZipRaw(archive, entry.data.size(), entry.wrongCrc ? crc ^ 0x5a5a5a5au : crc) == ZIP_OK;
+         zipCloseFileInZipRaw(archive, entry.data.size() + entry.missingBytes, entry.wrongCrc ? crc ^ 0x5a5a5a5au : crc) == ZIP_OK;
     if (!ok) break;
   }
   return zipClose(archive, nullptr) == ZIP_OK && ok;

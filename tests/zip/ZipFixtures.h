@@ -13,6 +13,7 @@ struct RawEntry {
   std::string data;
   bool symbolicLink = false;  // made on Unix with the S_IFLNK mode; data is the link target
   bool wrongCrc = false;      // stored with a check value that does not match the data
+  std::size_t missingBytes = 0;  // announced as that many bytes longer than the data it holds
 };
 
 // Writes the entries, stored (not deflated), without password. False on any minizip error.

@@ -1,21 +1,32 @@
 #pragma once
-// The check of a wallpaper package before it is installed: the catalogue gives, with the package's
-// address, the SHA-256 of the package and its Ed25519 signature over those 32 bytes, made with the
-// catalogue's private key. A package is installed only when its digest is the one given and the
-// signature verifies with the catalogue's public key, a setting of the application
-// ("CataloguePublicKey", Base64).
+// The check of a wallpaper package before it is installed. The catalogue gives, with the package's
+// address, its seal: the wallpaper identifier it answers for, the SHA-256 of the package, the
+// version of the bundle inside (its CFBundleVersion) and an Ed25519 signature, made with the
+// catalogue's private key, over a message that binds the three (sealMessage). A package is
+// installed only when the seal is for the wallpaper the application asked for, the signature
+// verifies with the catalogue's public key (a setting of the application, "CataloguePublicKey",
+// Base64), and the package's digest is the sealed one. A seal of another wallpaper, or an old
+// answer replayed, thus installs nothing; the installer refuses a bundle older than the installed
+// one besides (PluginFolder).
+//
+// The answer keeps, beside these, the field "signature" of earlier catalogues (the signature of the
+// digest alone), which this check does not rely on.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/DynamicWall/ListView/PackageSeal.h"
 #include "platform/foundation/Value.h"
 
 namespace PackageCheck {
 
 // The catalogue's seal of one package, as its answer gives it.
 struct Seal {
-  std::string sha256;     // 64 hexadecimal digits
-  std::string signature;  // Base64 of the 64-byte signature
+  std::string wallpaper;  // the wallpaper identifier: "wallpaper"
+  std::string sha256;     // 64 hexadecimal digits: "sha256"
+  std::string version;    // the bundle's CFBundleVersion: "version"
+  std::string signature;  // Base64 of the 64-byte signature of sealMessage: "sealSignature"
 };
 
 // The catalogue's answer to the package request: the package's address and its seal.
@@ -24,14 +35,22 @@ struct PackageAnswer {
   Seal seal;
 };
 
-// The package of the catalogue's answer: "Contents" with the texts "url", "sha256" and
-// "signature" (the answer's "State" reporting success); nullopt for any other answer.
+// The package of the catalogue's answer: "Contents" with the texts "url", "wallpaper", "sha256",
+// "version" and "sealSignature" (the answer's "State" reporting success), an address of at most
+// 4096 bytes; nullopt for any other answer.
 std::optional<PackageAnswer> readPackageAnswer(const platform::Value& answer);
 
-// Whether the file at the host path is the sealed package; when not, *why says what failed.
-bool verify(const std::string& path, const Seal& seal, const std::string& publicKey, std::string* why);
+// Whether the seal is the catalogue's, for the wallpaper asked for; when not, *why says what failed.
+// Cheap: it reads no package.
+bool checkSeal(const Seal& seal, std::string_view wallpaper, const std::string& publicKey, std::string* why);
+// Whether the file at the host path has the sealed digest; read in chunks, so memory stays small
+// whatever its size (call it off the main thread: a large package takes a while).
+bool checkFile(const std::string& path, const Seal& seal, std::string* why);
 
-// The same with the main bundle's "CataloguePublicKey".
-bool verify(const std::string& path, const Seal& seal, std::string* why);
+// Both: whether the file at the host path is the sealed package of the wallpaper.
+bool verify(const std::string& path, const Seal& seal, std::string_view wallpaper, const std::string& publicKey,
+            std::string* why);
+// The main bundle's "CataloguePublicKey".
+std::string publicKey();
 
 }  // namespace PackageCheck

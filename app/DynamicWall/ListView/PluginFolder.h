@@ -1,30 +1,77 @@
 #pragma once
 // A wallpaper package installed as a plug-in folder of the procedural wallpaper folder, without
-// ever leaving the plug-in half there: the package is unpacked into a staging folder beside the
-// procedural wallpaper folder (same file system), checked to hold exactly "<Name>.bundle/" with the
-// executable "<Name>" and "Info.plist", given its permissions (0755 for folders and the executable,
-// 0644 for every other file), flushed to disk and then swapped in by rename; the old folder goes
-// afterwards. Until that rename the old plug-in stays as it was, whatever happens (a failure, a
-// full disk, the process killed); after it the new one is complete. Staging folders left by a
-// killed install are removed by the next install.
+// ever leaving the plug-in half there. Under the install lock (below), the package's directory is
+// checked against the limits (entries, unpacked bytes, expansion over the package's size) before
+// anything is written; the package is unpacked into a staging folder beside the procedural
+// wallpaper folder (same file system) within the byte limit, counted on the bytes actually
+// written; the staged tree is checked against the directory (every entry there as a plain file of
+// its size or a folder: an entry the disk had no room or no inode for is caught here) and to hold
+// exactly "<Name>.bundle/" with the executable "<Name>" and "Info.plist"; with a version given, the
+// staged Info.plist must say it and the installed plug-in must not be newer. The bundle then gets
+// its permissions (0755 for folders and the executable, 0644 for every other file), is flushed to
+// disk and swapped in by rename; the old folder goes afterwards. Until that rename the old plug-in
+// stays as it was, whatever happens (a failure, a full disk, the process killed); after it the new
+// one is complete.
+//
+// The install lock: an exclusive flock on "/System/Library/.ProceduralWallpaper.lock", beside the
+// procedural wallpaper folder, held for the whole install, so that two processes on one device
+// never install at once (the second waits). Staging folders left by a killed install are removed
+// only under it, so a live one is never taken for a leftover.
+//
+// Runs on any thread (the installer calls it on a background queue); it blocks while it works.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace PluginFolder {
 
-// Device paths: the procedural wallpaper folder, and the prefix of the staging folders beside it.
+// Device paths: the procedural wallpaper folder, the prefix of the staging folders beside it, and
+// the install lock.
 inline constexpr const char* kProceduralWallpaperFolder = "/System/Library/ProceduralWallpaper";
 inline constexpr const char* kStagingPrefix = "/System/Library/.ProceduralWallpaper-staging-";
+inline constexpr const char* kLockFile = "/System/Library/.ProceduralWallpaper.lock";
+
+// What a package may unpack to; 0 is no limit.
+struct Limits {
+  std::uint64_t unpackedBytes = 0;  // data bytes of all files
+  std::uint64_t entries = 0;        // entries of the archive
+  double expansionRatio = 0;        // unpacked bytes over the package's size
+
+  // The main bundle's settings "PackageUnpackedLimit", "PackageEntryLimit" and
+  // "PackageExpansionLimit"; a setting missing or not a positive number takes its default
+  // (512 MiB, 10000 entries, 100 times).
+  static Limits fromSettings();
+};
+
+struct Package {
+  std::string zipPath;     // host path
+  std::string bundleName;
+  std::string password;
+  std::string version;     // the sealed CFBundleVersion; "" checks none
+  Limits limits;
+};
 
 struct Result {
   bool ok = false;
   std::string error;  // why it failed, for the console
 };
 
-// Installs the package (a host path) as the plug-in `bundleName`, opening it with the password.
+Result install(const Package& package);
+// The package at the host path as the plug-in `bundleName`, with the settings' limits and no version.
 Result install(const std::string& zipPath, const std::string& bundleName, const std::string& password);
 
-// Removes the staging folders that earlier installs left; the number removed.
+// The CFBundleVersion of the installed plug-in, or nullopt (none installed, or none readable).
+std::optional<std::string> installedVersion(const std::string& bundleName);
+// Why a bundle of that version may not replace the installed plug-in (it is older), or nullopt.
+std::optional<std::string> refusedVersion(const std::string& bundleName, const std::string& version);
+
+// Orders two versions ("1.10.2"): dot-separated parts compared one by one, as numbers when both
+// are digits, else as text; missing parts count as 0. Negative, 0 or positive.
+int compareVersions(const std::string& a, const std::string& b);
+
+// Removes the staging folders that earlier installs left, when no install holds the lock now; the
+// number removed.
 int removeStagingLeftovers();
 
 }  // namespace PluginFolder

@@ -1,15 +1,20 @@
 // SeparateDynamicListViewController: the package installer. The install button asks the catalogue
-// for the package of the wallpaper: its address and its seal (the SHA-256 of the package and the
-// catalogue's Ed25519 signature over it). The package is taken from the package cache or
-// downloaded there, with the HUD's progress; it is installed only when it matches the seal (a file
-// that does not is deleted), as a plug-in folder swapped in whole (PluginFolder); a package that
-// cannot be installed is deleted from the cache, so that the next try downloads it again.
+// for the package of the wallpaper: its address and its seal (the wallpaper it is for, its SHA-256,
+// the bundle's version, and the catalogue's Ed25519 signature binding the three). A seal for
+// another wallpaper, one that does not verify, or a bundle older than the installed one is refused
+// before anything is downloaded. The package is taken from the package cache or downloaded there,
+// with the HUD's progress (leftover temporary files of killed downloads are removed first); its
+// digest is checked, and it is installed as a plug-in folder swapped in whole (PluginFolder), both
+// on a background queue while the HUD's "Unzipping" shows. A cached package that fails its check
+// is deleted and downloaded again in the same tap; a downloaded one that fails is deleted; a
+// package that cannot be installed is deleted from the cache, so that the next try downloads it
+// again.
 //
 // What the user sees: the HUD while the catalogue answers, "Downloading" with the progress,
 // "Unzipping", then the alert "Successfully Applyed" with "Later" and "Respring"; or the HUD's
-// errors "Download Error" (no answer, a bad answer, a failed download, a package that does not
-// match its seal), "Download Expired" (the background time ran out) and "Unzip Error", or the alert
-// "Bundle Error" for a wallpaper the bundle name table does not know.
+// errors "Download Error" (no answer, a bad or refused answer, a failed download, a package that
+// does not match its seal), "Download Expired" (the background time ran out) and "Unzip Error", or
+// the alert "Bundle Error" for a wallpaper the bundle name table does not know.
 
 #include <optional>
 #include <string>
@@ -26,6 +31,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/network/HTTPClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -92,14 +98,32 @@ void SeparateDynamicListViewController::naviBarButtonClick() {
 }
 
 void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& url, const PackageCheck::Seal& seal) {
+  std::string why;
+  const std::string bundleName = getBundleNameByWallpaperName(wallpaperName_).value_or("");
+  if (!PackageCheck::checkSeal(seal, wallpaperName_, PackageCheck::publicKey(), &why)) {
+    platform::log("Package refused: " + why);
+    ProgressHUD::showErrorWithStatus("Download Error");
+    return;
+  }
+  if (auto older = PluginFolder::refusedVersion(bundleName, seal.version)) {
+    platform::log("Package refused: " + *older);
+    ProgressHUD::showErrorWithStatus("Download Error");
+    return;
+  }
+  const std::string cacheFolder = platform::DevicePath::resolve(kPackageCacheFolder);
+  WYSystemUtil::createFolder(cacheFolder);
+  platform::network::DownloadOperation::removeLeftoverTemporaries(cacheFolder);
   const std::string targetPath = platform::DevicePath::resolve(packageCachePath(url));
   if (WYSystemUtil::fileExist(targetPath)) {
     ProgressHUD::dismiss();
-    installCheckedPackage(targetPath, seal);
+    installCheckedPackage(url, targetPath, seal, true);
     return;
   }
-  WYSystemUtil::createFolder(platform::DevicePath::resolve(kPackageCacheFolder));
+  download(url, targetPath, seal);
+}
 
+void SeparateDynamicListViewController::download(const std::string& url, const std::string& targetPath,
+                                                 const PackageCheck::Seal& seal) {
   auto operation = platform::network::HTTPClient::manager()->downloadOperation(url, targetPath);
   operation->setProgressiveDownloadProgressBlock([](std::int64_t bytesRead, std::int64_t totalBytesRead,
                                                     std::int64_t totalBytesExpected, std::int64_t totalBytesReadForFile,
@@ -115,15 +139,15 @@ void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& ur
   });
   auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
   operation->setCompletionBlockWithSuccess(
-      [self, targetPath, seal](platform::network::HTTPRequestOperation&, const platform::Value&) {
-        self->installCheckedPackage(targetPath, seal);
+      [self, url, targetPath, seal](platform::network::HTTPRequestOperation&, const platform::Value&) {
+        self->installCheckedPackage(url, targetPath, seal, false);
       },
-      [self, targetPath, seal](platform::network::HTTPRequestOperation&, const NetworkError& error) {
+      [self, url, targetPath, seal](platform::network::HTTPRequestOperation&, const NetworkError& error) {
         platform::log("Error: " + error.description());
         // A package already at the target path (another download put it there) is taken as this one.
         if (error.domain == platform::network::CocoaErrorDomain &&
             error.code == platform::network::CocoaError::FileWriteFileExists) {
-          self->installCheckedPackage(targetPath, seal);
+          self->installCheckedPackage(url, targetPath, seal, false);
           return;
         }
         ProgressHUD::showErrorWithStatus("Download Error");
@@ -131,30 +155,52 @@ void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& ur
   operation->start();
 }
 
-void SeparateDynamicListViewController::installCheckedPackage(const std::string& zipPath,
-                                                              const PackageCheck::Seal& seal) {
-  std::string why;
-  if (!PackageCheck::verify(zipPath, seal, &why)) {
-    platform::log("Package refused: " + why);
-    FileHelpers::removeFile(zipPath);
-    ProgressHUD::showErrorWithStatus("Download Error");
-    return;
-  }
-  unzipFromPath(zipPath, getBundleNameByWallpaperName(wallpaperName_).value_or(""));
+void SeparateDynamicListViewController::installCheckedPackage(const std::string& url, const std::string& zipPath,
+                                                              const PackageCheck::Seal& seal, bool cached) {
+  ProgressHUD::showWithStatus("Unzipping", kMask);
+  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  platform::dispatch::globalQueue()->async([self, url, zipPath, seal, cached] {
+    std::string why;
+    const bool checked = PackageCheck::checkFile(zipPath, seal, &why);
+    platform::dispatch::mainQueue()->async([self, url, zipPath, seal, cached, checked, why] {
+      if (checked) {
+        self->unzipFromPath(zipPath, getBundleNameByWallpaperName(self->wallpaperName_).value_or(""), seal.version);
+        return;
+      }
+      platform::log("Package refused: " + why);
+      FileHelpers::removeFile(zipPath);
+      // A cached package that the catalogue has since replaced: the new one is downloaded at once.
+      if (cached) {
+        self->download(url, zipPath, seal);
+        return;
+      }
+      ProgressHUD::showErrorWithStatus("Download Error");
+    });
+  });
 }
 
-void SeparateDynamicListViewController::unzipFromPath(const std::string& zipPath, const std::string& bundleName) {
+void SeparateDynamicListViewController::unzipFromPath(const std::string& zipPath, const std::string& bundleName,
+                                                      const std::string& version) {
   if (bundleName.empty()) {
     ProgressHUD::dismiss();
     ui::AlertView::showWithTitle("Bundle Error", "Bundle Name Zero", "OK", {});
     return;
   }
   ProgressHUD::showWithStatus("Unzipping", kMask);
-  const auto installed =
-      PluginFolder::install(zipPath, bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"));
+  const PluginFolder::Package package{zipPath, bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"),
+                                      version, PluginFolder::Limits::fromSettings()};
+  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  platform::dispatch::globalQueue()->async([self, package] {
+    const auto installed = PluginFolder::install(package);
+    platform::dispatch::mainQueue()->async([self, package, installed] { self->showInstallResult(package, installed); });
+  });
+}
+
+void SeparateDynamicListViewController::showInstallResult(const PluginFolder::Package& package,
+                                                          const PluginFolder::Result& installed) {
   if (!installed.ok) {
     platform::log("Unzip failed: " + installed.error);
-    FileHelpers::removeFile(zipPath);
+    FileHelpers::removeFile(package.zipPath);
     ProgressHUD::showErrorWithStatus("Unzip Error");
     return;
   }

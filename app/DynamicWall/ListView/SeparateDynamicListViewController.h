@@ -17,6 +17,7 @@
 
 #include "app/DynamicWall/ListView/ListNavigationView.h"
 #include "app/DynamicWall/ListView/PackageCheck.h"
+#include "app/DynamicWall/ListView/PluginFolder.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -59,13 +60,20 @@ class SeparateDynamicListViewController : public ui::ViewController,
   // The package of the address from the cache, or downloaded into it, checked against the
   // catalogue's seal, then unpacked with the bundle name of wallpaperName.
   void downloadZipWithUrl(const std::string& url, const PackageCheck::Seal& seal);
-  // Installs the checked package (a host path) as the plug-in `bundleName` and offers the respring.
-  void unzipFromPath(const std::string& zipPath, const std::string& bundleName);
+  // Installs the checked package (a host path) as the plug-in `bundleName` on a background queue,
+  // the HUD's "Unzipping" showing meanwhile, and offers the respring. With a version, the bundle
+  // must be of that version and not older than the installed one.
+  void unzipFromPath(const std::string& zipPath, const std::string& bundleName, const std::string& version = {});
 
   std::string className() const override { return "SeparateDynamicListViewController"; }
 
  private:
-  void installCheckedPackage(const std::string& zipPath, const PackageCheck::Seal& seal);
+  void download(const std::string& url, const std::string& targetPath, const PackageCheck::Seal& seal);
+  // Checks the package's digest on a background queue, then unpacks it; `cached`: it came from the
+  // package cache (and is downloaded again should it fail).
+  void installCheckedPackage(const std::string& url, const std::string& zipPath, const PackageCheck::Seal& seal,
+                             bool cached);
+  void showInstallResult(const PluginFolder::Package& package, const PluginFolder::Result& installed);
 
   std::string wallpaperName_;
   std::vector<std::string> targetThumbArray_;

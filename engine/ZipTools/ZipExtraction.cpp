@@ -1,0 +1,211 @@
+#include "engine/ZipTools/ZipExtraction.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <quazip/unzip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "engine/ZipTools/ZipFileFunctions.h"
+#include "engine/ZipTools/ZipOutputFolder.h"
+
+namespace ziptools {
+
+namespace {
+
+constexpr unsigned kChunkSize = 4096;
+constexpr uLong kHostUnix = 3;  // "version made by" high byte of an entry made on Unix
+
+// An archive opened by path, closed when it goes.
+class Archive {
+ public:
+  explicit Archive(const std::string& path) {
+    zlib_filefunc64_def functions{};
+    fillPathFileFunctions(functions);
+    handle_ = unzOpen2_64(const_cast<char*>(path.c_str()), &functions);
+  }
+  ~Archive() {
+    if (handle_ != nullptr) unzClose(handle_);
+  }
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  unzFile get() const { return handle_; }
+
+ private:
+  unzFile handle_ = nullptr;
+};
+
+// The current entry's information and name (backslashes turned into slashes).
+bool currentEntry(unzFile archive, unz_file_info64* info, std::string* name) {
+  if (unzGetCurrentFileInfo64(archive, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  std::vector<char> buffer(info->size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(archive, info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
+                              0) != UNZ_OK)
+    return false;
+  *name = buffer.data();
+  std::replace(name->begin(), name->end(), '\\', '/');
+  return true;
+}
+
+// The components of an entry's path below the target folder, or nullopt when the name is absolute
+// or climbs out with "..".
+std::optional<std::vector<std::string>> relativeComponents(const std::string& name) {
+  if (name.empty() || name.front() == '/') return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    return std::nullopt;
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string component = name.substr(start, end - start);
+    if (component == "..") return std::nullopt;
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
+  }
+  return components;
+}
+
+bool isSymbolicLinkEntry(const unz_file_info64& info) {
+  return (info.version >> 8) == kHostUnix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+class Extraction {
+ public:
+  Extraction(unzFile archive, const std::string& folder, const char* password, std::uint64_t budget)
+      : archive_(archive), output_(folder), password_(password), budget_(budget) {}
+
+  ExtractionResult run() {
+    result_.ok = extractAll();
+    return result_;
+  }
+
+ private:
+  bool extractAll() {
+    if (unzGoToFirstFile(archive_) != UNZ_OK) return false;
+    int next = UNZ_OK;
+    do {
+      if (!extractCurrentEntry()) return false;
+    } while ((next = unzGoToNextFile(archive_)) == UNZ_OK);
+    return next == UNZ_END_OF_LIST_OF_FILE;
+  }
+
+  // Inflates the open entry into the file in chunks of 4096 bytes, within the budget.
+  bool copyCurrentEntry(int descriptor) {
+    char buffer[kChunkSize];
+    for (;;) {
+      const int count = unzReadCurrentFile(archive_, buffer, kChunkSize);
+      if (count < 0) return false;
+      if (count == 0) return true;
+      if (budget_ != 0 && result_.bytesWritten + static_cast<std::uint64_t>(count) > budget_) {
+        result_.overBudget = true;
+        return false;
+      }
+      if (!writeAll(descriptor, buffer, static_cast<std::size_t>(count))) return false;
+      result_.bytesWritten += static_cast<std::uint64_t>(count);
+    }
+  }
+
+  // Extracts the current entry; false stops the extraction. A file that cannot be created is
+  // skipped (true); a folder that cannot be created is left to its files.
+  bool extractCurrentEntry() {
+    unz_file_info64 info{};
+    std::string name;
+    if (!currentEntry(archive_, &info, &name)) return false;
+    const auto components = relativeComponents(name);
+    if (!components || isSymbolicLinkEntry(info)) return false;
+    if (name.back() == '/') return output_.createFolder(*components) != ZipOutputFolder::Status::Unsafe;
+
+    const int opened = password_ ? unzOpenCurrentFilePassword(archive_, password_) : unzOpenCurrentFile(archive_);
+    if (opened != UNZ_OK) return false;
+    int descriptor = -1;
+    const auto status = output_.createFile(*components, &descriptor);
+    if (status != ZipOutputFolder::Status::Ok) {
+      unzCloseCurrentFile(archive_);
+      return status == ZipOutputFolder::Status::CannotCreate;
+    }
+    const std::uint64_t before = result_.bytesWritten;
+    const bool copied = copyCurrentEntry(descriptor);
+    close(descriptor);
+    // minizip checks the check value only when the whole announced size was read: a stream that
+    // ends early would pass as a shorter file.
+    const bool whole = result_.bytesWritten - before == info.uncompressed_size;
+    const bool checked = unzCloseCurrentFile(archive_) == UNZ_OK;  // UNZ_CRCERROR on a bad check value
+    return copied && whole && checked;
+  }
+
+  unzFile archive_;
+  ZipOutputFolder output_;
+  const char* password_;
+  std::uint64_t budget_;
+  ExtractionResult result_;
+};
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipPath) {
+  Archive archive(zipPath);
+  if (archive.get() == nullptr) return std::nullopt;
+  std::vector<DirectoryEntry> entries;
+  int step = unzGoToFirstFile(archive.get());
+  for (; step == UNZ_OK; step = unzGoToNextFile(archive.get())) {
+    unz_file_info64 info{};
+    DirectoryEntry entry;
+    if (!currentEntry(archive.get(), &info, &entry.name)) return std::nullopt;
+    entry.size = info.uncompressed_size;
+    entry.compressedSize = info.compressed_size;
+    entry.folder = !entry.name.empty() && entry.name.back() == '/';
+    entries.push_back(std::move(entry));
+  }
+  if (step != UNZ_END_OF_LIST_OF_FILE) return std::nullopt;
+  return entries;
+}
+
+ExtractionResult extract(const std::string& zipPath, const std::string& folder, const char* password,
+                         std::uint64_t budget) {
+  Archive archive(zipPath);
+  if (archive.get() == nullptr) return {};
+  return Extraction(archive.get(), folder, password && *password ? password : nullptr, budget).run();
+}
+
+std::optional<std::string> readEntry(const std::string& zipPath, const std::string& name, const char* password,
+                                     std::size_t maxBytes) {
+  Archive archive(zipPath);
+  if (archive.get() == nullptr) return std::nullopt;
+  for (int step = unzGoToFirstFile(archive.get()); step == UNZ_OK; step = unzGoToNextFile(archive.get())) {
+    unz_file_info64 info{};
+    std::string entryName;
+    if (!currentEntry(archive.get(), &info, &entryName)) return std::nullopt;
+    if (entryName != name) continue;
+    if (info.uncompressed_size > maxBytes) return std::nullopt;
+    const bool encrypted = password != nullptr && *password != '\0';
+    if ((encrypted ? unzOpenCurrentFilePassword(archive.get(), password) : unzOpenCurrentFile(archive.get())) !=
+        UNZ_OK)
+      return std::nullopt;
+    std::string data;
+    char buffer[kChunkSize];
+    int count = 0;
+    while ((count = unzReadCurrentFile(archive.get(), buffer, kChunkSize)) > 0 && data.size() <= maxBytes)
+      data.append(buffer, static_cast<std::size_t>(count));
+    const bool checked = unzCloseCurrentFile(archive.get()) == UNZ_OK;
+    // A stream that ends before the announced size is damaged (minizip checks nothing then).
+    if (count < 0 || !checked || data.size() != info.uncompressed_size) return std::nullopt;
+    return data;
+  }
+  return std::nullopt;
+}
+
+}  // namespace ziptools

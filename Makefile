@@ -22,7 +22,8 @@ test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The simulated device (device/runner): prepares ./device-root (or $TAPESTRA_DEVICE_ROOT) and starts
-# the catalogue service, the home screen and the app. Arguments for the app: make run ARGS="--script demo.txt"
+# the catalogue service, the home screen and the app. Options of run-device (run-device --help), for
+# example make run ARGS="--script demo.txt"; what follows "--" goes to the app.
 run: deps build
 	$(BUILD_DIR)/device/runner/run-device $(ARGS)
 

@@ -1,8 +1,5 @@
-// catalogue-service: the local catalogue service of the simulated device.
-//
-//   catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]
-//                     [--signing-key <file>] [--package-rate <bytes per second>]
-//                     [--package-password <text>] [--exit-with-parent]
+// catalogue-service: the local catalogue service of the simulated device. Its command line is
+// kUsage below; --help prints it, and one it cannot take ends it with the usage and status 2.
 //
 // --signing-key names the file of the Ed25519 key with which package answers are signed (the build
 // makes one: build/keys/catalogue-signing.key); without it no package is offered. --package-rate
@@ -23,15 +20,32 @@
 #include <string>
 
 #include "device/catalogue/CatalogueService.h"
+#include "platform/foundation/CommandLine.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: catalogue-service [--root <device root>] [--packages <folder>] [--port <port>]\n"
-               "                         [--signing-key <file>] [--package-rate <bytes per second>]\n"
-               "                         [--package-password <text>] [--exit-with-parent]\n");
-  return 2;
+constexpr const char* kUsage =
+    "usage: catalogue-service [--root DIR] [--packages FOLDER] [--port PORT] [--signing-key FILE]\n"
+    "                         [--package-rate BYTES] [--package-password TEXT] [--exit-with-parent]\n"
+    "       catalogue-service --help\n"
+    "\n"
+    "The local catalogue service of the simulated device, on 127.0.0.1.\n"
+    "\n"
+    "  --root DIR           the device root, whose update notice it serves\n"
+    "  --packages FOLDER    the wallpaper packages it offers (<Name>.zip)\n"
+    "  --port PORT          the port to listen on (0, the default: a free one)\n"
+    "  --signing-key FILE   the Ed25519 key that signs package answers; without it no package\n"
+    "                       is offered\n"
+    "  --package-rate BYTES send packages at most that many bytes a second (0: at full speed)\n"
+    "  --package-password TEXT\n"
+    "                       the password that opens the packages to read their versions\n"
+    "                       (default: PackagePassword of the device root's Tapestra.app)\n"
+    "  --exit-with-parent   end when the process that started it ends\n"
+    "  --help               print this and exit\n";
+
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
+int usage(const std::string& complaint = {}) {
+  return platform::commandline::answerWithUsage("catalogue-service", kUsage, complaint);
 }
 
 }  // namespace
@@ -41,29 +55,33 @@ int main(int argc, char** argv) {
   bool exitWithParent = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--root" && hasValue) {
-      options.root = argv[++i];
-    } else if (argument == "--packages" && hasValue) {
-      options.packages = argv[++i];
-    } else if (argument == "--port" && hasValue) {
-      char* end = nullptr;
-      const long port = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || port < 0 || port > 65535) return usage();
-      options.port = static_cast<int>(port);
-    } else if (argument == "--signing-key" && hasValue) {
-      options.signingKey = argv[++i];
-    } else if (argument == "--package-rate" && hasValue) {
-      char* end = nullptr;
-      const long long rate = std::strtoll(argv[++i], &end, 10);
-      if (*end != '\0' || rate < 0) return usage();
-      options.packageBytesPerSecond = static_cast<std::size_t>(rate);
-    } else if (argument == "--package-password" && hasValue) {
-      options.packagePassword = argv[++i];
-    } else if (argument == "--exit-with-parent") {
+    if (argument == "--help") return usage();
+    if (argument == "--exit-with-parent") {
       exitWithParent = true;
+      continue;
+    }
+    if (argument != "--root" && argument != "--packages" && argument != "--port" && argument != "--signing-key" &&
+        argument != "--package-rate" && argument != "--package-password") {
+      return usage("unknown option \"" + argument + "\"");
+    }
+    if (i + 1 >= argc) return usage(argument + " needs a value");
+    const char* value = argv[++i];
+    if (argument == "--root") {
+      options.root = value;
+    } else if (argument == "--packages") {
+      options.packages = value;
+    } else if (argument == "--signing-key") {
+      options.signingKey = value;
+    } else if (argument == "--package-password") {
+      options.packagePassword = value;
+    } else if (argument == "--port") {
+      const auto port = platform::commandline::number(value, 0, 65535, true);
+      if (!port) return usage("--port takes a number from 0 to 65535, not \"" + std::string(value) + "\"");
+      options.port = static_cast<int>(*port);
     } else {
-      return usage();
+      const auto rate = platform::commandline::number(value, 0, 1e15, true);
+      if (!rate) return usage("--package-rate takes a number of bytes, not \"" + std::string(value) + "\"");
+      options.packageBytesPerSecond = static_cast<std::size_t>(*rate);
     }
   }
   if (exitWithParent) {

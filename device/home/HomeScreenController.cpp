@@ -1,7 +1,9 @@
 #include "device/home/HomeScreenController.h"
 
+#include "device/home/BottomEdgeSwipeRecognizer.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Window.h"
 
 namespace home {
@@ -19,7 +21,20 @@ void HomeScreenController::loadView() {
   stock_ = std::make_shared<StockBackgroundView>(root->bounds());
   stock_->setAnimating(true);
   root->addSubview(stock_);
+  // The strip comes up from the bottom edge; every other touch is the wallpaper's.
+  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  root->addGestureRecognizer(std::make_shared<BottomEdgeSwipeRecognizer>([weak](ui::GestureRecognizer&) {
+    if (auto self = weak.lock()) self->showStrip();
+  }));
   setView(std::move(root));
+}
+
+void HomeScreenController::showStrip() {
+  if (strip_) strip_->show();
+}
+
+void HomeScreenController::hideStrip() {
+  if (strip_) strip_->hide();
 }
 
 void HomeScreenController::start(StartOptions options) {
@@ -45,14 +60,36 @@ void HomeScreenController::start(StartOptions options) {
                                               if (auto self = weak.lock()) self->choose(choice);
                                             });
   root->addSubview(strip_);
-  const auto choice = preferences_.choice();
-  if (!choice) platform::log("No wallpaper chosen; showing the stock background");
+  // Headless, a script shows the strip ("strip show") and sends it away ("strip hide").
+  ui::ScriptDriver::addCommand("strip", [weak](const std::vector<std::string>& arguments, std::string& why) {
+    const auto self = weak.lock();
+    if (!self) return why = "no home screen", false;
+    if (arguments.size() == 1 && arguments[0] == "show") {
+      self->showStrip();
+    } else if (arguments.size() == 1 && arguments[0] == "hide") {
+      self->hideStrip();
+    } else {
+      return why = "strip takes \"show\" or \"hide\"", false;
+    }
+    return true;
+  });
+  const auto stored = preferences_.choice();
+  if (!stored) platform::log("No wallpaper chosen; showing the stock background");
+  const auto choice = byIdentifier(stored);
+  if (choice != stored) preferences_.setChoice(choice);
   present(choice);
 }
 
 void HomeScreenController::choose(const std::optional<WallpaperChoice>& choice) {
-  preferences_.setChoice(choice);
-  present(choice);
+  const auto chosen = byIdentifier(choice);
+  preferences_.setChoice(chosen);
+  present(chosen);
+}
+
+std::optional<WallpaperChoice> HomeScreenController::byIdentifier(std::optional<WallpaperChoice> choice) const {
+  if (const InstalledWallpaper* named = choice ? find(choice->identifier) : nullptr)
+    choice->identifier = named->identifier;
+  return choice;
 }
 
 void HomeScreenController::present(const std::optional<WallpaperChoice>& choice) {
@@ -75,6 +112,7 @@ void HomeScreenController::present(const std::optional<WallpaperChoice>& choice)
                     choice->identifier + "\"");
     } else {
       platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
+      platform::log(installedList());
     }
     return;
   }
@@ -104,11 +142,30 @@ std::optional<WallpaperChoice> HomeScreenController::showStock(int preset) {
   return WallpaperChoice{kStockWallpaperIdentifier, preset};
 }
 
-const InstalledWallpaper* HomeScreenController::find(const std::string& identifier) const {
+const InstalledWallpaper* HomeScreenController::find(const std::string& name) const {
   for (const InstalledWallpaper& installed : installed_) {
-    if (installed.identifier == identifier) return &installed;
+    if (installed.identifier == name) return &installed;
+  }
+  for (const InstalledWallpaper& installed : installed_) {
+    if (installed.bundle.name == name) return &installed;
   }
   return nullptr;
+}
+
+std::string HomeScreenController::installedList() const {
+  std::string list;
+  for (const InstalledWallpaper& installed : installed_) {
+    list += list.empty() ? "" : ", ";
+    list += "\"" + installed.identifier + "\"";
+    if (installed.bundle.name != installed.identifier) list += " (" + installed.bundle.name + ".bundle)";
+    list += " presets 1-" + std::to_string(installed.presets.size());
+  }
+  const std::size_t stock = stockWallpapers_.wallpapers.size();
+  if (stock > 0) {
+    list += list.empty() ? "" : ", ";
+    list += std::string("\"") + kStockWallpaperIdentifier + "\" presets 1-" + std::to_string(stock);
+  }
+  return list.empty() ? "No wallpaper is installed" : "Installed wallpapers: " + list;
 }
 
 bool HomeScreenController::show(const InstalledWallpaper& installed, int preset) {

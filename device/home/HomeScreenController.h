@@ -1,7 +1,7 @@
 #pragma once
 // The home screen: the chosen procedural wallpaper over the whole screen, or the chosen stock bokeh
 // wallpaper (the first when nothing is chosen; the plain stock background on a device without the
-// stock bundle), with the wallpaper strip along the bottom.
+// stock bundle), with the wallpaper strip, which comes up from the bottom edge on demand.
 //
 // How it drives a wallpaper's principal class: the view is made with initWithFrame and the
 // screen's frame, the delegate set, the chosen preset applied with setWallpaperOptions, the view
@@ -52,11 +52,16 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   void start(StartOptions options);
   void start() { start(StartOptions{}); }
   // Shows a wallpaper (nullopt: the first stock wallpaper; kStockWallpaperIdentifier with a preset:
-  // that stock wallpaper) and stores the choice. A choice that is not installed shows the stock
-  // background and is kept.
+  // that stock wallpaper) and stores the choice. A wallpaper is named by its identifier or by its
+  // bundle's name. A choice that is not installed shows the stock background, is kept, and the
+  // console lists what is installed.
   void choose(const std::optional<WallpaperChoice>& choice);
   // Switches the wallpaper's animation off and lets it go; the screen shows the stock background.
   void stop();
+  // The wallpaper strip on demand (a swipe up from the bottom edge, or the script's "strip show");
+  // it goes again by itself (WallpaperStrip.h).
+  void showStrip();
+  void hideStrip();
 
   const std::vector<InstalledWallpaper>& installed() const { return installed_; }
   const StockWallpapers& stockWallpapers() const { return stockWallpapers_; }
@@ -71,7 +76,14 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
  private:
   // Shows the choice without storing it.
   void present(const std::optional<WallpaperChoice>& choice);
-  const InstalledWallpaper* find(const std::string& identifier) const;
+  // A choice by a bundle's name ("Tovarine") as the identifier of its wallpaper ("DynamicClock"),
+  // which the preferences keep and the tiles choose by; any other choice as it is.
+  std::optional<WallpaperChoice> byIdentifier(std::optional<WallpaperChoice> choice) const;
+  // The installed wallpaper of that identifier, else of that bundle name; nullptr when none.
+  const InstalledWallpaper* find(const std::string& name) const;
+  // One console line of what can be chosen: each wallpaper's identifier (and bundle where it
+  // differs) with its presets, and the stock wallpapers.
+  std::string installedList() const;
   // Puts stock wallpaper `preset` (from 1) into the stock background; nullopt when the device has
   // no stock wallpapers (the plain background), else the choice that stands for it.
   std::optional<WallpaperChoice> showStock(int preset);

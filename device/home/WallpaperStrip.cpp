@@ -25,12 +25,14 @@ std::shared_ptr<platform::Image> stockPicture() {
 
 WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper>& stock,
                                const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose)
-    : ui::View({screen.minX(), screen.maxY() - kHeight, screen.width(), kHeight}) {
+    : ui::View({screen.minX(), screen.maxY(), screen.width(), kHeight}), screen_(screen) {
   setBackgroundColor(kStripColor);
-  setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+  setHidden(true);
+  setUserInteractionEnabled(false);
   scroller_ = std::make_shared<ui::ScrollView>(bounds());
   scroller_->setShowsHorizontalScrollIndicator(false);
   scroller_->setAlwaysBounceHorizontal(true);
+  scroller_->setDelegate(this);
   addSubview(scroller_);
 
   if (stock.empty()) addTile(std::nullopt, stockPicture(), "Stock", choose);
@@ -72,13 +74,22 @@ void WallpaperStrip::addTile(std::optional<WallpaperChoice> choice, std::shared_
     button->titleLabel().setFont(ui::Font::systemFont(9));
     button->titleLabel().setNumberOfLines(3);
   }
-  button->addTarget([choose, choice](ui::Control&) { choose(choice); }, ui::ControlEventTouchUpInside);
+  // A choice sends the strip away first: the wallpaper it shows is seen whole. (The tile is ours
+  // and goes with us: `this` outlives its actions.)
+  button->addTarget(
+      [this, choose, choice](ui::Control&) {
+        hide();
+        choose(choice);
+      },
+      ui::ControlEventTouchUpInside);
+  button->addTarget([this](ui::Control&) { touched(); }, ui::ControlEventTouchDown);
   scroller_->addSubview(button);
   tiles_.push_back({std::move(choice), std::move(button)});
 }
 
 void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
   ui::Button* chosen = tileFor(choice);
+  chosen_ = chosen;
   selection_->setHidden(chosen == nullptr);
   if (chosen == nullptr) return;
   selection_->setFrame(chosen->frame());
@@ -86,6 +97,59 @@ void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
   const double middle = chosen->frame().midX() - scroller_->bounds().width() / 2;
   const double x = std::clamp(middle, scroller_->minimumContentOffset().x, scroller_->maximumContentOffset().x);
   scroller_->setContentOffset({x, scroller_->contentOffset().y});
+}
+
+WallpaperStrip::~WallpaperStrip() { scroller_->setDelegate(nullptr); }
+
+ui::Rect WallpaperStrip::shownFrame() const {
+  return {screen_.minX(), screen_.maxY() - kHeight, screen_.width(), kHeight};
+}
+
+ui::Rect WallpaperStrip::goneFrame() const { return {screen_.minX(), screen_.maxY(), screen_.width(), kHeight}; }
+
+void WallpaperStrip::show() {
+  touched();
+  if (shown_) return;
+  shown_ = true;
+  setHidden(false);
+  setUserInteractionEnabled(true);
+  ui::View::animate(kSlideSeconds, [this] { setFrame(shownFrame()); });
+}
+
+void WallpaperStrip::hide() {
+  hideTimer_.stop();
+  if (!shown_) return;
+  shown_ = false;
+  setUserInteractionEnabled(false);  // from now on the wallpaper gets the touches
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  ui::View::animate(
+      kSlideSeconds, [this] { setFrame(goneFrame()); },
+      [weak](bool) {
+        const auto self = std::static_pointer_cast<WallpaperStrip>(weak.lock());
+        if (self && !self->shown_) self->setHidden(true);  // not drawn with every frame
+      });
+}
+
+void WallpaperStrip::touched() {
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  hideTimer_.start(kShownSeconds, [weak] {
+    const auto self = std::static_pointer_cast<WallpaperStrip>(weak.lock());
+    if (!self) return;
+    if (self->inUse()) {
+      self->touched();
+    } else {
+      self->hide();
+    }
+  });
+}
+
+bool WallpaperStrip::inUse() const {
+  if (scroller_->isTracking() || scroller_->isDecelerating()) return true;
+  return std::any_of(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.button->isHighlighted(); });
+}
+
+void WallpaperStrip::scrollViewDidScroll(ui::ScrollView&) {
+  if (shown_) touched();
 }
 
 ui::Button* WallpaperStrip::tileFor(const std::optional<WallpaperChoice>& choice) const {

@@ -1,27 +1,16 @@
 // SpringBoard: the home screen of the simulated device. It runs from the device root
 // ("/System/Library/CoreServices/SpringBoard.app/SpringBoard") and shows the chosen procedural
-// wallpaper of the installed bundles, or the chosen stock bokeh wallpaper.
-//
-//   SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--plugins-off] [--after-hang]
-//               [--script FILE] [--window-origin X,Y]
-//
-//   --wallpaper, --preset  store the choice (a wallpaper's identifier, its preset from 1) in the
-//                          home screen's preferences before starting; --stock stores "no wallpaper"
-//                          (the first stock wallpaper; "ProceduralWallpapers" with a preset: that one)
-//   --plugins-off          safe mode for this run: no wallpaper bundle is loaded (the runner starts
-//                          the home screen so after it kept ending, until the next respring)
-//   --after-hang           the home screen before this one hung and was ended (the runner's
-//                          watchdog): the wallpaper it was drawing is skipped as one that crashed
-//   --script FILE          headless: runs the script's commands (tap, pan, shake, wait, screenshot,
-//                          dump) and exits when they end
-//   --window-origin X,Y    with a display: where the window goes on the desktop (pixels)
+// wallpaper of the installed bundles, or the chosen stock bokeh wallpaper. Its options are those
+// of kUsage below; --help prints them, and a command line it cannot take ends it with them and
+// status 2 before it starts.
 //
 // With a display (the device profile's "Display") the home screen is a phone-sized window (mouse =
-// touches, a key = shake); without one it runs headless. It keeps its pid file under the device
-// root (for respring), refuses to start while the root's home screen runs already, and on SIGTERM,
-// SIGINT or SIGHUP switches the wallpaper's animation off and exits with status 0. Started by the
-// runner, it beats on the runner's heartbeat socket while its main loop turns (HostProcess.h). Out
-// of memory (the runner limits it) it ends at once (SIGABRT), leaving its safe-mode mark.
+// touches, a key = shake; a drag up from the bottom edge brings the wallpaper strip); without one
+// it runs headless. It keeps its pid file under the device root (for respring), refuses to start
+// while the root's home screen runs already, and on SIGTERM, SIGINT or SIGHUP switches the
+// wallpaper's animation off and exits with status 0. Started by the runner, it beats on the
+// runner's heartbeat socket while its main loop turns (HostProcess.h). Out of memory (the runner
+// limits it) it ends at once (SIGABRT), leaving its safe-mode mark.
 
 #include <signal.h>
 #include <unistd.h>
@@ -30,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,6 +27,7 @@
 #include "device/home/HomePreferences.h"
 #include "device/home/HostProcess.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -48,11 +39,79 @@ constexpr double kHeartbeatSeconds = 0.5;
 std::string deviceRoot;
 std::weak_ptr<home::HomeDelegate> runningDelegate;
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: SpringBoard [--wallpaper IDENTIFIER] [--preset N] [--stock] [--plugins-off] [--after-hang]"
-               " [--script FILE] [--window-origin X,Y]\n");
-  return 2;
+constexpr const char* kUsage =
+    "usage: SpringBoard [--wallpaper NAME] [--preset N] [--stock] [--plugins-off] [--after-hang]\n"
+    "                   [--script FILE [--start-time SECONDS]] [--window-origin X,Y]\n"
+    "       SpringBoard --help\n"
+    "\n"
+    "  --wallpaper NAME     choose an installed wallpaper by its bundle's name (Tovarine) or its\n"
+    "                       identifier (DynamicClock); the choice is kept in the home screen's\n"
+    "                       preferences (ProceduralWallpapers: the stock wallpapers)\n"
+    "  --preset N           its preset, from 1 (alone: of the wallpaper chosen before)\n"
+    "  --stock              choose the first stock wallpaper (over --wallpaper)\n"
+    "  --plugins-off        load no wallpaper bundle in this run (the runner's safe mode after the\n"
+    "                       home screen kept ending)\n"
+    "  --after-hang         the home screen before this one hung and was ended (the runner's\n"
+    "                       watchdog): the wallpaper it was drawing is skipped as one that crashed\n"
+    "  --script FILE        headless: run the script's commands (tap, pan, shake, wait, screenshot,\n"
+    "                       dump, \"strip show\" and \"strip hide\" for the wallpaper strip) and exit\n"
+    "  --start-time SECONDS with --script: the device's clock starts at that time (seconds since\n"
+    "                       1970, UTC; the zone is TZ's) and moves only with the script's waits\n"
+    "  --window-origin X,Y  with a display: where the window goes on the desktop (pixels)\n"
+    "  --help               print this and exit\n";
+
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
+int usage(const std::string& complaint = {}) {
+  return platform::commandline::answerWithUsage("SpringBoard", kUsage, complaint);
+}
+
+struct Options {
+  std::optional<std::string> wallpaper;
+  std::optional<int> preset;
+  bool stock = false;
+  home::HomeScreenController::StartOptions start;
+  bool script = false;
+  std::optional<double> startTime;
+};
+
+// Reads the command line; a status to end with when it is not one to start with.
+std::optional<int> parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help") return usage();
+    if (argument == "--stock") {
+      options.stock = true;
+    } else if (argument == "--plugins-off") {
+      options.start.pluginsOff = true;
+    } else if (argument == "--after-hang") {
+      options.start.afterHang = true;
+    } else if (argument == "--wallpaper" || argument == "--preset" || argument == "--script" ||
+               argument == "--start-time" || argument == "--window-origin") {
+      if (i + 1 >= argc) return usage(argument + " needs a value");
+      const char* value = argv[++i];
+      if (argument == "--wallpaper") {
+        options.wallpaper = value;
+      } else if (argument == "--preset") {
+        const auto preset = platform::commandline::number(value, 1, 1000, true);
+        if (!preset) {
+          return usage(std::string("--preset takes a number from 1 to 1000, not \"") + value + "\"");
+        }
+        options.preset = static_cast<int>(*preset);
+      } else if (argument == "--script") {
+        options.script = true;
+      } else if (argument == "--start-time") {
+        options.startTime = platform::commandline::number(value, 0, 4.0e9);
+        if (!options.startTime)
+          return usage(std::string("--start-time takes seconds since 1970, not \"") + value + "\"");
+      } else if (double x = 0, y = 0; std::sscanf(value, "%lf,%lf", &x, &y) != 2) {
+        return usage(std::string("--window-origin takes X,Y, not \"") + value + "\"");
+      }
+    } else {
+      return usage("unknown option \"" + argument + "\"");
+    }
+  }
+  if (options.startTime && !options.script) return usage("--start-time goes with --script");
+  return std::nullopt;
 }
 
 // Animation off, the wallpaper gone, the pid file removed.
@@ -99,39 +158,11 @@ void outOfMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<home::WallpaperChoice> choice;
+  Options options;
+  if (const auto status = parse(argc, argv, options)) return *status;
   std::set_new_handler(outOfMemory);
   home::openHeartbeat();
   home::heartbeat();
-  home::HomeScreenController::StartOptions startOptions;
-  bool stock = false, choiceGiven = false;
-  std::optional<int> preset;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--wallpaper" && hasValue) {
-      choice = home::WallpaperChoice{argv[++i], 1};
-      choiceGiven = true;
-    } else if (argument == "--preset" && hasValue) {
-      char* end = nullptr;
-      const long value = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || value < 1 || value > 1000) {
-        std::fprintf(stderr, "SpringBoard: --preset takes a number from 1 to 1000, not \"%s\"\n", argv[i]);
-        return usage();
-      }
-      preset = static_cast<int>(value);
-    } else if (argument == "--stock") {
-      stock = choiceGiven = true;
-    } else if (argument == "--plugins-off") {
-      startOptions.pluginsOff = true;
-    } else if (argument == "--after-hang") {
-      startOptions.afterHang = true;
-    } else if ((argument == "--script" || argument == "--window-origin") && hasValue) {
-      ++i;  // the application's own options
-    } else {
-      return usage();
-    }
-  }
 
   handleTerminationSignals();
   deviceRoot = platform::DevicePath::root();
@@ -143,21 +174,25 @@ int main(int argc, char** argv) {
   if (!home::writeHostPidFile(deviceRoot, &why)) platform::log("Respring will not find this home screen: " + why);
 
   home::HomePreferences preferences;
-  if (stock) {
+  if (options.stock) {
     preferences.setChoice(std::nullopt);
-  } else if (choiceGiven || preset) {
-    home::WallpaperChoice chosen = choice ? *choice : preferences.choice().value_or(home::WallpaperChoice{});
-    if (preset) chosen.preset = *preset;
+  } else if (options.wallpaper || options.preset) {
+    home::WallpaperChoice chosen = options.wallpaper ? home::WallpaperChoice{*options.wallpaper, 1}
+                                                     : preferences.choice().value_or(home::WallpaperChoice{});
+    if (options.preset) chosen.preset = *options.preset;
     if (chosen.identifier.empty()) {
-      platform::log("--preset needs a chosen wallpaper (--wallpaper IDENTIFIER)");
+      platform::log("--preset needs a chosen wallpaper (--wallpaper NAME)");
       home::removeHostPidFile(deviceRoot);
       return 2;
     }
     preferences.setChoice(chosen);
   }
 
+  // A script's own clock: the screens it takes show the same instant at every run.
+  std::optional<platform::dispatch::ManualClock> scriptClock;
+  if (options.startTime) scriptClock.emplace(*options.startTime);
   beatWhileTheMainLoopTurns();
-  const int status = ui::Application::main(argc, argv, [startOptions] {
+  const int status = ui::Application::main(argc, argv, [startOptions = options.start] {
     auto delegate = std::make_shared<home::HomeDelegate>(startOptions);
     runningDelegate = delegate;
     return delegate;

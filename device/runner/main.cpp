@@ -1,8 +1,6 @@
-// run-device: the simulated device (what `make run` starts).
-//
-//   run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS] [--host-memory MB]
-//              [APPLICATION ARGUMENTS ...]
-//   run-device prepare [--root DIR]
+// run-device: the simulated device (what `make run` starts). Its command line is kUsage below;
+// --help prints it, and a command line it cannot take ends it with the usage and status 2 before
+// anything is made (not even the device root's folder).
 //
 // Prepares the device root (DIR, else $TAPESTRA_DEVICE_ROOT, else ./device-root) from the build tree
 // this program lies in: the platform library in the device's frameworks folder, the home screen,
@@ -11,11 +9,12 @@
 // answers with the build's key, keys/catalogue-signing.key; --package-rate sends packages no faster
 // than that many bytes a second, so that a download can be watched), the home screen
 // (SpringBoard, started again whenever it exits: respring is "/usr/bin/respring" of the device) and
-// the application through its launcher, with the arguments given (for example --script FILE).
+// the application through its launcher, with --script FILE and the arguments after "--".
 // The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6) is
-// ended and started again; one that keeps ending is started with the wallpaper plug-ins off until
-// the next respring; its data is limited to --host-memory megabytes (default 3072), so that a
-// plug-in that allocates without end ends it instead of the machine's memory.
+// ended and started again with --after-hang; one that keeps ending is started with
+// --plugins-off (the wallpaper plug-ins off) until the next respring; its data is limited to
+// --host-memory megabytes (default 3072), so that a plug-in that allocates without end ends it
+// instead of the machine's memory.
 // With a display ($DISPLAY) the application and the home screen are two windows side by side;
 // without one they run headless and write their screens under the device root.
 //
@@ -50,6 +49,7 @@
 #include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -72,12 +72,34 @@ struct Options {
   std::vector<std::string> appArguments;
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS]"
-               " [--host-memory MB] [APPLICATION ARGUMENTS ...]\n"
-               "       run-device prepare [--root DIR]\n");
-  return 2;
+constexpr const char* kUsage =
+    "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS]\n"
+    "                  [--host-memory MB] [--script FILE] [-- APPLICATION ARGUMENTS ...]\n"
+    "       run-device prepare [--root DIR]\n"
+    "       run-device --help\n"
+    "\n"
+    "Prepares the device root and starts the simulated device: the local catalogue service, the\n"
+    "home screen (SpringBoard) and the application Tapestra through its launcher Vorpex. It ends\n"
+    "with the application (and its status), or on Ctrl-C.\n"
+    "\n"
+    "  prepare                only prepare the device root, start nothing\n"
+    "  --root DIR             the device root (default: $TAPESTRA_DEVICE_ROOT, else ./device-root)\n"
+    "  --no-prepare           start the device root as it stands\n"
+    "  --package-rate BYTES   the catalogue serves packages at most that many bytes a second\n"
+    "  --watchdog SECONDS     a home screen silent that long is ended and started again\n"
+    "                         with --after-hang (default 6)\n"
+    "  --host-memory MB       the home screen's data limit, from 64 megabytes (default 3072)\n"
+    "  --script FILE          the application runs the script headless (Tapestra --help) and the\n"
+    "                         device ends with it\n"
+    "  -- ARGUMENTS ...       the rest goes to the application as it is\n"
+    "  --help                 print this and exit\n"
+    "\n"
+    "A home screen that ends by a fault 3 times within 60 s is started with --plugins-off (no\n"
+    "wallpaper plug-in) until the next respring (SpringBoard --help).\n";
+
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
+int usage(const std::string& complaint = {}) {
+  return platform::commandline::answerWithUsage("run-device", kUsage, complaint);
 }
 
 void say(const std::string& line) {
@@ -123,10 +145,8 @@ double secondsSince(SteadyClock::time_point start) {
 
 // A positive number of the option's kind, or nullopt.
 std::optional<double> positiveNumber(const char* text) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !(value > 0) || value > 1e9) return std::nullopt;
-  return value;
+  const auto value = platform::commandline::number(text, 0, 1e9);
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 class Device {
@@ -376,10 +396,8 @@ int Device::run(const std::vector<std::string>& appArguments) {
   return exitStatus;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
+// Reads the command line; a status to end with when it is not one to start the device with.
+std::optional<int> parse(int argc, char** argv, Options& options) {
   int i = 1;
   if (i < argc && std::strcmp(argv[i], "prepare") == 0) {
     options.prepareOnly = true;
@@ -387,29 +405,51 @@ int main(int argc, char** argv) {
   }
   for (; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--root" && i + 1 < argc) {
-      options.root = argv[++i];
-    } else if (argument == "--no-prepare" && !options.prepareOnly) {
-      options.prepare = false;
-    } else if (argument == "--package-rate" && i + 1 < argc && !options.prepareOnly) {
-      options.packageRate = argv[++i];
-    } else if (argument == "--watchdog" && i + 1 < argc && !options.prepareOnly) {
-      const auto seconds = positiveNumber(argv[++i]);
-      if (!seconds) return fail("--watchdog takes a number of seconds, not \"" + std::string(argv[i]) + "\"");
-      options.supervision.watchdogSeconds = *seconds;
-    } else if (argument == "--host-memory" && i + 1 < argc && !options.prepareOnly) {
-      const auto megabytes = positiveNumber(argv[++i]);
-      if (!megabytes || *megabytes < 64 || *megabytes > (1 << 24)) {
-        return fail("--host-memory takes a number of megabytes from 64, not \"" + std::string(argv[i]) + "\"");
-      }
-      options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
-    } else if (options.prepareOnly) {
-      return usage();
-    } else {
-      options.appArguments.assign(argv + i, argv + argc);  // the rest is the application's
+    if (argument == "--help") return usage();
+    if (argument == "--") {
+      if (options.prepareOnly) return usage("prepare starts no application");
+      options.appArguments.insert(options.appArguments.end(), argv + i + 1, argv + argc);
       break;
     }
+    const bool takesValue = argument == "--root" || argument == "--package-rate" || argument == "--watchdog" ||
+                            argument == "--host-memory" || argument == "--script";
+    if (!takesValue && argument != "--no-prepare") return usage("unknown option \"" + argument + "\"");
+    if (options.prepareOnly && argument != "--root") return usage("prepare takes only --root");
+    if (!takesValue) {
+      options.prepare = false;
+      continue;
+    }
+    if (i + 1 >= argc) return usage(argument + " needs a value");
+    const char* value = argv[++i];
+    if (argument == "--root") {
+      options.root = value;
+    } else if (argument == "--package-rate") {
+      if (!platform::commandline::number(value, 0, 1e15, true)) {
+        return usage("--package-rate takes a whole number of bytes, not \"" + std::string(value) + "\"");
+      }
+      options.packageRate = value;
+    } else if (argument == "--watchdog") {
+      const auto seconds = positiveNumber(value);
+      if (!seconds) return usage("--watchdog takes a number of seconds, not \"" + std::string(value) + "\"");
+      options.supervision.watchdogSeconds = *seconds;
+    } else if (argument == "--host-memory") {
+      const auto megabytes = positiveNumber(value);
+      if (!megabytes || *megabytes < 64 || *megabytes > (1 << 24)) {
+        return usage("--host-memory takes a number of megabytes from 64, not \"" + std::string(value) + "\"");
+      }
+      options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
+    } else {
+      options.appArguments.insert(options.appArguments.end(), {argument, value});
+    }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto status = parse(argc, argv, options)) return *status;
 
   const std::string root = absoluteRoot(options.root);
   const std::string build = buildFolder();

@@ -1,14 +1,11 @@
-// wallpaper-viewer: shows a wallpaper renderer live in a window, or writes frames of it.
+// wallpaper-viewer: shows a wallpaper renderer live in a window, or writes frames of it. Its
+// command line is kUsage below; --help prints it, and one it cannot take ends it with the usage
+// and status 2.
 //
-//   wallpaper-viewer fireworks [THEME [PRESET]]   FireworkView; theme 1 (Halvenor) or 2 (Murdelle)
-//   wallpaper-viewer firesign [PRESET]            FireSignView
-//   wallpaper-viewer clock [PRESET]               ClockView
-//   options:
-//     --frames N --out FOLDER   headless: N frames "frame-0000.png" ... at 1/30 s steps (manual clock)
-//     --skip SECONDS            headless: let the wallpaper run this long before the first frame
-//     --shake-at SECONDS        headless: a shake at that time (counted from the start)
-//     --touch Y                 headless: a touch at height Y (points) at the start (the fire's height)
-//     --time HH:MM:SS           headless: the local time at the start (the clock's hands)
+//   fireworks [THEME [PRESET]]   FireworkView; theme 1 (Halvenor) or 2 (Murdelle)
+//   firesign [PRESET]            FireSignView
+//   clock [PRESET]               ClockView
+//   --frames N --out FOLDER      headless: N frames "frame-0000.png" ... at 1/30 s steps (manual clock)
 //
 // Live, the window opens on the display that the device profile names ("Display"), else on
 // $DISPLAY; a key shakes the device, the mouse touches. The pictures come from the bundle the
@@ -17,17 +14,20 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "device/viewer/ViewerController.h"
 #include "device/viewer/ViewerDelegate.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/AbsoluteTime.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Application.h"
@@ -46,37 +46,61 @@ struct Options {
   int startSeconds = -1;  // the local time of day at the start, in seconds
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: wallpaper-viewer fireworks [THEME [PRESET]] | firesign [PRESET] | clock [PRESET]\n"
-               "       [--frames N --out FOLDER [--skip SECONDS] [--shake-at SECONDS] [--touch Y] [--time HH:MM:SS]]\n");
-  return 2;
+constexpr const char* kUsage =
+    "usage: wallpaper-viewer fireworks [THEME [PRESET]] | firesign [PRESET] | clock [PRESET]\n"
+    "                        [--frames N --out FOLDER [--skip SECONDS] [--shake-at SECONDS] [--touch Y]\n"
+    "                        [--time HH:MM:SS]]\n"
+    "       wallpaper-viewer --help\n"
+    "\n"
+    "Shows a wallpaper renderer live in a window (a key shakes, the mouse touches), or writes\n"
+    "frames of it. THEME 1 is Halvenor's fireworks, 2 Murdelle's.\n"
+    "\n"
+    "  --frames N --out FOLDER  headless: N frames frame-0000.png ... at 1/30 s steps\n"
+    "  --skip SECONDS           let the wallpaper run this long before the first frame\n"
+    "  --shake-at SECONDS       a shake at that time (counted from the start)\n"
+    "  --touch Y                a touch at height Y (points) at the start (the fire's height)\n"
+    "  --time HH:MM:SS          the local time at the start (the clock's hands)\n"
+    "  --help                   print this and exit\n";
+
+// --help: the usage (status 0); else what is wrong, with the usage (status 2).
+int usage(const std::string& complaint = {}) {
+  return platform::commandline::answerWithUsage("wallpaper-viewer", kUsage, complaint);
 }
 
-bool parse(int argc, char** argv, Options& options) {
+// Reads the command line; a status to end with when it is not one to show a wallpaper with.
+std::optional<int> parse(int argc, char** argv, Options& options) {
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--frames" && hasValue) {
-      options.frames = std::atoi(argv[++i]);
-    } else if (arg == "--out" && hasValue) {
-      options.out = argv[++i];
-    } else if (arg == "--skip" && hasValue) {
-      options.skip = std::atof(argv[++i]);
-    } else if (arg == "--shake-at" && hasValue) {
-      options.shakeAt = std::atof(argv[++i]);
-    } else if (arg == "--touch" && hasValue) {
-      options.touchY = std::atof(argv[++i]);
-    } else if (arg == "--time" && hasValue) {
-      int h = 0, m = 0, sec = 0;
-      if (std::sscanf(argv[++i], "%d:%d:%d", &h, &m, &sec) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 ||
-          sec > 59) {
-        return false;
+    if (arg == "--help") return usage();
+    if (arg.starts_with("--")) {
+      if (arg != "--frames" && arg != "--out" && arg != "--skip" && arg != "--shake-at" && arg != "--touch" &&
+          arg != "--time") {
+        return usage("unknown option \"" + arg + "\"");
       }
-      options.startSeconds = h * 3600 + m * 60 + sec;
-    } else if (arg.starts_with("--")) {
-      return false;
+      if (i + 1 >= argc) return usage(arg + " needs a value");
+      const std::string value = argv[++i];
+      const auto amount = platform::commandline::number(value.c_str(), 0, 1e9);
+      if (arg == "--out") {
+        options.out = value;
+      } else if (arg == "--time") {
+        int h = 0, m = 0, sec = 0;
+        if (std::sscanf(value.c_str(), "%d:%d:%d", &h, &m, &sec) != 3 || h < 0 || h > 23 || m < 0 || m > 59 ||
+            sec < 0 || sec > 59) {
+          return usage("--time takes HH:MM:SS, not \"" + value + "\"");
+        }
+        options.startSeconds = h * 3600 + m * 60 + sec;
+      } else if (!amount) {
+        return usage(arg + " takes a number, not \"" + value + "\"");
+      } else if (arg == "--frames") {
+        options.frames = static_cast<int>(std::min(*amount, 1e6));
+      } else if (arg == "--skip") {
+        options.skip = *amount;
+      } else if (arg == "--shake-at") {
+        options.shakeAt = *amount;
+      } else {
+        options.touchY = *amount;
+      }
     } else if (positional == 0) {
       if (arg == "fireworks") {
         options.choice.kind = WallpaperChoice::Kind::Fireworks;
@@ -85,7 +109,7 @@ bool parse(int argc, char** argv, Options& options) {
       } else if (arg == "clock") {
         options.choice.kind = WallpaperChoice::Kind::Clock;
       } else {
-        return false;
+        return usage("no wallpaper \"" + arg + "\" (fireworks, firesign or clock)");
       }
       ++positional;
     } else if (positional == 1 && options.choice.kind == WallpaperChoice::Kind::Fireworks) {
@@ -95,10 +119,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.choice.preset = std::atoi(arg.c_str());
       positional = 3;
     } else {
-      return false;
+      return usage("one argument too many: \"" + arg + "\"");
     }
   }
-  return positional > 0 && (options.frames == 0 || !options.out.empty());
+  if (positional == 0) return usage("which wallpaper? (fireworks, firesign or clock)");
+  if (options.frames > 0 && options.out.empty()) return usage("--frames needs --out FOLDER");
+  return std::nullopt;
 }
 
 // The manual clock's starting wall time: the default one, or the next instant whose local time of
@@ -165,7 +191,7 @@ bool openDisplay() {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options)) return usage();
+  if (const auto status = parse(argc, argv, options)) return *status;
   if (options.frames > 0) return writeFrames(options);
   if (!openDisplay()) {
     std::fprintf(stderr, "wallpaper-viewer: no display (set DISPLAY or the profile's \"Display\"); "

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Json.h"
@@ -78,6 +79,11 @@ platform::Value describeTree(const View& view, bool isWindow) {
   }
   entry.set("subviews", std::move(subviews));
   return entry;
+}
+
+std::map<std::string, ScriptDriver::Command>& programCommands() {
+  static auto* commands = new std::map<std::string, ScriptDriver::Command>();  // lives until the process ends
+  return *commands;
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -221,7 +227,22 @@ bool ScriptDriver::run(std::string_view command) {
     if (!writeText(path, *json + "\n")) return fail("cannot write " + path);
     return true;
   }
+  if (const auto own = programCommands().find(name); own != programCommands().end()) {
+    const ScriptDriver::Command handler = own->second;  // it may replace itself
+    std::string why;
+    if (!handler(std::vector<std::string>(words.begin() + 1, words.end()), why)) return fail(why);
+    settle();
+    return true;
+  }
   return fail("unknown command");
+}
+
+void ScriptDriver::addCommand(const std::string& name, Command command) {
+  if (command) {
+    programCommands()[name] = std::move(command);
+  } else {
+    programCommands().erase(name);
+  }
 }
 
 bool ScriptDriver::runFile(const std::string& path) {

@@ -17,8 +17,10 @@
 //                               battery) when it shows; plus "alert" (title, message, buttons) and
 //                               "hud" (status, state) when one is on screen
 //
+// A program adds commands of its own with addCommand (the home screen's "strip show|hide").
 // Relative file names are taken from the script's folder (or the working folder for tests).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,12 @@ class ScriptDriver {
   bool run(std::string_view command);
   // Runs every line of a script file; stops at the first failure; false then.
   bool runFile(const std::string& path);
+
+  // A command of the program's own: the handler gets the words after the name and gives true,
+  // or false with the reason in `why`. Replaces a command of that name; an empty handler removes
+  // it. Main thread only.
+  using Command = std::function<bool(const std::vector<std::string>& arguments, std::string& why)>;
+  static void addCommand(const std::string& name, Command command);
 
   // The dump of the visible tree, as `dump` writes it.
   static platform::Value dumpScreen();

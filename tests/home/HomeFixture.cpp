@@ -1,9 +1,12 @@
 #include "HomeFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Screen.h"
 
@@ -28,6 +31,19 @@ std::string HomeTest::install(const std::string& name) const {
   std::filesystem::create_directories(wallpaperFolder());
   std::filesystem::copy(std::string(TEST_BUNDLES_DIR) + "/" + name + ".bundle", target,
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  return target;
+}
+
+std::string HomeTest::installAs(const std::string& name, const std::string& bundleName) const {
+  const std::string target = wallpaperFolder() + "/" + bundleName + ".bundle";
+  std::filesystem::rename(install(name), target);
+  std::filesystem::rename(target + "/" + name, target + "/" + bundleName);
+  auto info = platform::Value::fromPlistFile(target + "/Info.plist");
+  EXPECT_TRUE(info && info->dictionary());
+  if (info && info->dictionary()) {
+    info->dictionary()->set("CFBundleExecutable", bundleName);
+    EXPECT_TRUE(info->writeToFile(target + "/Info.plist"));
+  }
   return target;
 }
 
@@ -63,6 +79,25 @@ void HomeTest::tap(ui::View& tile) {
   window_->sendTouchBegan(1, middle);
   window_->sendTouchEnded(1, middle);
   clock_.runPending();
+}
+
+void HomeTest::drag(ui::Point from, ui::Point to) {
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / 10)));
+  window_->sendTouchBegan(1, from);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    window_->sendTouchMoved(1, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+  window_->sendTouchEnded(1, to);
+  clock_.runPending();
+}
+
+void HomeTest::showStrip() {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  drag({screen.midX(), screen.maxY() - 2}, {screen.midX(), screen.maxY() - 120});
+  clock_.advance(home::WallpaperStrip::kSlideSeconds);
+  EXPECT_TRUE(home_->strip()->isShown());
 }
 
 bool looksStock(std::uint32_t rgb) {

@@ -28,6 +28,9 @@ class HomeTest : public testing::Test {
 
   // Copies a test bundle ("TintTest") into the device's procedural wallpaper folder; its path there.
   std::string install(const std::string& name) const;
+  // The same as a bundle of another name (its library and Info.plist renamed): "Tinted.bundle"
+  // holding the wallpaper whose identifier is "TintTest".
+  std::string installAs(const std::string& name, const std::string& bundleName) const;
   std::string wallpaperFolder() const;
   // A home screen in a window, started.
   home::HomeScreenController& startHome(home::HomeScreenController::StartOptions options = {});
@@ -35,8 +38,12 @@ class HomeTest : public testing::Test {
   std::vector<std::string> calls(const std::string& name) const;
   // 0xRRGGBB of the rendered screen at a point.
   std::uint32_t screenColor(double x, double y) const;
-  // Taps the middle of a strip tile.
+  // Taps the middle of a view (a strip tile: show the strip first).
   void tap(ui::View& tile);
+  // A drag of one finger through the window from one point to another, in steps of 10 points.
+  void drag(ui::Point from, ui::Point to);
+  // Shows the strip as a person does, by a swipe up from the bottom edge, and lets it slide in.
+  void showStrip();
 
   testing_support::TemporaryDeviceRoot root_;
   platform::dispatch::ManualClock clock_;

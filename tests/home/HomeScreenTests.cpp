@@ -73,11 +73,13 @@ TEST_F(HomeTest, ATileTapChoosesTheWallpaperAndKeepsTheChoice) {
   startHome();
   ui::Button* tile = home_->strip()->tileFor(WallpaperChoice{"TintTest", 1});
   ASSERT_NE(tile, nullptr);
+  showStrip();
   tap(*tile);
   EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kTintPreset1);
   EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 1}));
 
   // Another preset: the old wallpaper is switched off and goes before the new one is made.
+  showStrip();
   tap(*home_->strip()->tileFor(WallpaperChoice{"TintTest", 2}));
   EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kTintPreset2);
   const auto sequence = calls("TintTest");
@@ -86,9 +88,33 @@ TEST_F(HomeTest, ATileTapChoosesTheWallpaperAndKeepsTheChoice) {
   EXPECT_EQ(sequence[5], "dealloc");
   EXPECT_EQ(sequence[6].rfind("initWithFrame", 0), 0u);
 
+  showStrip();
   tap(*home_->strip()->tileFor(std::nullopt));
   EXPECT_EQ(home_->wallpaper(), nullptr);
   EXPECT_EQ(home::HomePreferences().choice(), std::nullopt);
+}
+
+// A wallpaper is chosen by its bundle's name or by its identifier, and kept by its identifier;
+// a name that is neither gets the list of what is installed.
+TEST_F(HomeTest, AWallpaperIsChosenByItsBundleNameOrItsIdentifier) {
+  installAs("TintTest", "Tinted");
+  for (const char* name : {"Tinted", "TintTest"}) {
+    SCOPED_TRACE(name);
+    home::HomePreferences().setChoice(WallpaperChoice{name, 2});
+    startHome();
+    EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kTintPreset2);
+    EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 2}));
+    EXPECT_EQ(home_->strip()->chosenTile(), home_->strip()->tileFor(WallpaperChoice{"TintTest", 2}));
+  }
+  home_->choose(WallpaperChoice{"Tinted", 1});
+  EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kTintPreset1);
+  EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 1}));
+
+  home_->choose(WallpaperChoice{"Tint", 1});
+  EXPECT_EQ(home_->wallpaper(), nullptr);
+  EXPECT_TRUE(console_.contains("The chosen wallpaper \"Tint\" is not installed or could not be loaded"));
+  EXPECT_TRUE(console_.contains("Installed wallpapers: \"TintTest\" (Tinted.bundle) presets 1-2"));
+  EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"Tint", 1}));
 }
 
 TEST_F(HomeTest, AChoiceThatCannotBeShownFallsBack) {

@@ -84,6 +84,7 @@ TEST_F(StockWallpaperTest, AStockTileChoosesThatWallpaperAndTheChoiceIsKept) {
   install("TintTest");
   startHome();
   EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kBackgrounds[0]);
+  showStrip();
   tap(*home_->strip()->tileFor(WallpaperChoice{home::kStockWallpaperIdentifier, 3}));
   EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kBackgrounds[2]);
   EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{home::kStockWallpaperIdentifier, 3}));

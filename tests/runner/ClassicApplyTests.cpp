@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAboveStrip = 900;  // pixel rows of the screen the wallpaper strip leaves free
+constexpr int kAboveStrip = 900;  // pixel rows compared: above where the wallpaper strip comes up
 
 constexpr double kStartSeconds = 15;  // generous: the machine may be busy
 

@@ -1,14 +1,15 @@
 // End to end with the built clock package: Tovarine unpacked into a fresh device root with the
-// package password, shown by the home screen with its first preset. The hands of the first
-// screenshot show the local time of the run (the hour and minute hands' angles read from the
-// pixels), and in a second one three seconds later the second hand has moved on by about 18 degrees.
+// package password, shown by the home screen with its first preset, on a clock of the home
+// screen's own (--start-time: a fixed instant that moves only with the script's waits) in a zone
+// of half hours east of GMT (TZ). The hands of the first screenshot show that instant's local time
+// (the hour, minute and second hands' angles read from the pixels); in a second one three seconds
+// later the second hand has moved on by 18 degrees and the others have stayed. The instant is one
+// where no hand covers another: a reading where they lie together is not one hand's.
 // The screenshots stay in the build tree (tests/runner/screens/DynamicClock-1.png, -2.png).
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -90,18 +91,22 @@ double apart(double a, double b) {
   return std::min(d, 360 - d);
 }
 
-// The hour and minute hands' directions at a wall-clock instant, in the machine's local time.
+// The hands' directions at a local time of day, in seconds.
 struct ClockFace {
-  double hour, minute;
+  double hour, minute, second;
 };
-ClockFace faceAt(std::chrono::system_clock::time_point when) {
-  const std::time_t whole = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  ::localtime_r(&whole, &local);
-  const double seconds = local.tm_hour % 12 * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                         std::chrono::duration<double>(when - std::chrono::system_clock::from_time_t(whole)).count();
-  return {seconds / 43200 * 360, std::fmod(seconds, 3600) / 3600 * 360};
+ClockFace faceAt(double localSeconds) {
+  const double seconds = std::fmod(localSeconds, 43200);
+  return {seconds / 43200 * 360, std::fmod(seconds, 3600) / 3600 * 360, std::fmod(seconds, 60) / 60 * 360};
 }
+
+// 2014-06-01 04:38:30 UTC, which is 10:08:30 in a zone 5 h 30 min east of GMT: the hands lie far
+// apart (hour 304, minute 51, second 180 degrees and on to 204).
+constexpr double kStartTime = 1401597510;
+constexpr const char* kZone = "TZ=IST-5:30";  // POSIX: the local time is GMT + 5:30
+constexpr double kZoneSeconds = 5.5 * 3600;
+// How far a reading may lie from the hand's place: the band's centre of the hand's pixels.
+constexpr double kReadingDegrees = 1.5;
 
 TEST_F(RunnerTest, TheClockOnTheHomeScreenShowsTheLocalTimeAndItsSecondHandMoves) {
   const std::string root = prepare("clock");
@@ -118,12 +123,10 @@ TEST_F(RunnerTest, TheClockOnTheHomeScreenShowsTheLocalTimeAndItsSecondHandMoves
   const std::string script = scratch_ + "/clock.txt";
   testing_support::writeFile(script, "wait 1\nscreenshot " + first + "\nwait 3\nscreenshot " + second + "\n");
 
-  const auto started = std::chrono::system_clock::now();
   Child host = spawn({root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "--wallpaper", "DynamicClock",
-                      "--preset", "1", "--script", script},
-                     outputPath("clock"));
+                      "--preset", "1", "--script", script, "--start-time", std::to_string(kStartTime)},
+                     outputPath("clock"), {kZone});
   const auto status = host.wait(30);
-  const auto ended = std::chrono::system_clock::now();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << host.output();
   EXPECT_NE(host.output().find("Showing wallpaper \"DynamicClock\" preset 1"), std::string::npos) << host.output();
 
@@ -133,38 +136,36 @@ TEST_F(RunnerTest, TheClockOnTheHomeScreenShowsTheLocalTimeAndItsSecondHandMoves
   ASSERT_EQ(a->pixelWidth(), 640);
   ASSERT_EQ(a->pixelHeight(), 1136);
 
-  // The first screenshot fell within the run; the hands move 0.1 (minute) and 1/120 (hour) degrees
-  // a second, so the run's middle stands for it.
-  const double runSeconds = std::chrono::duration<double>(ended - started).count();
-  const ClockFace expected = faceAt(started + (ended - started) / 2);
+  // The first screenshot: one second after the start, local time.
+  const ClockFace expected = faceAt(kStartTime + kZoneSeconds + 1);
   const auto minutes = handsIn(*a, kMinuteBand, isDark, 0.5);
   ASSERT_EQ(minutes.size(), 1u) << "one hand reaches beyond the hour hand";
-  EXPECT_LT(apart(minutes[0], expected.minute), 2.5 + runSeconds * 0.05)
+  EXPECT_LT(apart(minutes[0], expected.minute), kReadingDegrees)
       << "minute hand at " << minutes[0] << " degrees, " << expected.minute << " expected";
-  // The hour hand: of the hands near the centre, the one that is not the minute hand (or the only
-  // one, where the two lie together).
+  // The hour hand: of the hands near the centre, the one that is not the minute hand.
   const auto nearCentre = handsIn(*a, kHourBand, isDark, 0.5);
-  ASSERT_FALSE(nearCentre.empty());
-  double hour = nearCentre[0];
-  for (const double hand : nearCentre) {
-    if (apart(hand, minutes[0]) > apart(hour, minutes[0])) hour = hand;
-  }
-  const bool together = apart(expected.hour, expected.minute) < 12;
-  EXPECT_LT(apart(hour, expected.hour), together ? 8.0 : 2.5)
+  ASSERT_EQ(nearCentre.size(), 2u) << "the hour and minute hands near the centre";
+  const double hour =
+      apart(nearCentre[0], minutes[0]) > apart(nearCentre[1], minutes[0]) ? nearCentre[0] : nearCentre[1];
+  EXPECT_LT(apart(hour, expected.hour), kReadingDegrees)
       << "hour hand at " << hour << " degrees, " << expected.hour << " expected";
-
-  // The second hand: three seconds on (the script's wait), six degrees a second.
   const auto secondsA = handsIn(*a, kSecondBand, isRed, 0.15);
-  const auto secondsB = handsIn(*b, kSecondBand, isRed, 0.15);
   ASSERT_EQ(secondsA.size(), 1u);
+  EXPECT_LT(apart(secondsA[0], expected.second), kReadingDegrees)
+      << "second hand at " << secondsA[0] << " degrees, " << expected.second << " expected";
+
+  // Three seconds on (the script's wait), six degrees a second.
+  const auto secondsB = handsIn(*b, kSecondBand, isRed, 0.15);
   ASSERT_EQ(secondsB.size(), 1u);
   const double moved = std::fmod(secondsB[0] - secondsA[0] + 360, 360);
-  EXPECT_GT(moved, 12.0) << "from " << secondsA[0] << " to " << secondsB[0];
-  EXPECT_LT(moved, 30.0) << "from " << secondsA[0] << " to " << secondsB[0];
-  // Nothing else moved: the minute hand kept its place within half a degree.
+  EXPECT_NEAR(moved, 18.0, kReadingDegrees) << "from " << secondsA[0] << " to " << secondsB[0];
+  // Nothing else moved: the minute hand (0.3 degrees in the time) and the hour hand kept their places.
   const auto minutesB = handsIn(*b, kMinuteBand, isDark, 0.5);
   ASSERT_EQ(minutesB.size(), 1u);
   EXPECT_LT(apart(minutesB[0], minutes[0]), 0.75);
+  const auto nearCentreB = handsIn(*b, kHourBand, isDark, 0.5);
+  ASSERT_EQ(nearCentreB.size(), 2u);
+  EXPECT_LT(std::min(apart(nearCentreB[0], hour), apart(nearCentreB[1], hour)), 0.5);
 }
 
 }  // namespace

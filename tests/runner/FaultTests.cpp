@@ -192,8 +192,9 @@ TEST_F(FaultTest, ADamagedPreferencesFileIsKeptAsideWholeAndTheNextTapWritesAFre
   testing_support::writeFile(path, damaged);
   ASSERT_FALSE(platform::Value::fromPlistFile(path));
 
-  // The second stock tile, then a screenshot.
-  Child host = startHost(root, "home", "wait 0.3\ntap 83 516\nwait 0.3\nscreenshot " + scratch_ + "/home.png\n");
+  // The strip shown, its second stock tile tapped, then a screenshot.
+  Child host = startHost(
+      root, "home", "wait 0.3\nstrip show\nwait 0.3\ntap 83 516\nwait 0.3\nscreenshot " + scratch_ + "/home.png\n");
   const auto status = host.wait(kStartSeconds);
   EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << host.output();
   std::vector<std::string> aside;

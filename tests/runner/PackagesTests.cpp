@@ -93,13 +93,13 @@ TEST_F(RunnerTest, ThePackagedWallpapersShowTheirParticlesOnTheHomeScreen) {
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->pixelWidth(), 640);
     ASSERT_EQ(a->pixelHeight(), 1136);
-    // The wallpaper above the strip: the particles move between the two, its pictures stand.
-    const int stripTop = 1136 - 2 * 104;
+    // The whole wallpaper (the strip is hidden until asked for): the particles move between the
+    // two, its pictures stand.
     int changed = 0;
-    for (int y = 0; y < stripTop; ++y) {
+    for (int y = 0; y < 1136; ++y) {
       for (int x = 0; x < 640; ++x) changed += channelDifference(a->pixel(x, y), b->pixel(x, y)) > 24 ? 1 : 0;
     }
-    const int area = 640 * stripTop;
+    const int area = 640 * 1136;
     EXPECT_GT(changed, area / 500) << "fewer than 0.2% of the wallpaper's pixels changed";
     EXPECT_LT(changed, area / 2) << "more than half of the wallpaper changed: more than particles moved";
   }

@@ -1,0 +1,88 @@
+// The command lines of the device's programs: each answers --help with its usage on standard
+// output and status 0, and refuses an option it does not know (or one without its value) with
+// what is wrong and its usage on standard error and status 2, before it makes anything: run in an
+// empty folder, none leaves a file there (run-device used to make ./device-root and start the
+// device with the option handed to the application). run-device hands the application --script
+// and what follows "--", nothing else.
+
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "RunnerFixture.h"
+#include "TestSupport.h"
+
+namespace runner_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Answer {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with one argument in `folder`, its two outputs kept apart.
+Answer runIn(const std::string& folder, const std::vector<std::string>& command) {
+  Answer answer;
+  const std::string out = folder + "/../out.txt", err = folder + "/../err.txt";
+  std::vector<std::string> shell{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >\"" + out + "\" 2>\"" + err + "\"",
+                                 folder};
+  shell.insert(shell.end(), command.begin(), command.end());
+  answer.status = testing_support::runProgram(shell);
+  answer.out = readText(out);
+  answer.err = readText(err);
+  return answer;
+}
+
+TEST_F(RunnerTest, EveryProgramAnswersHelpAndRefusesWhatItDoesNotKnow) {
+  const std::string root = prepare("programs");
+  const struct {
+    std::string path;
+    const char* name;  // as its usage calls it
+    bool script;       // it takes --script FILE
+  } programs[] = {
+      {RUN_DEVICE, "run-device", true},
+      {root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "SpringBoard", true},
+      {CATALOGUE_SERVICE, "catalogue-service", false},
+      {WALLPAPER_VIEWER, "wallpaper-viewer", false},
+      {root + "/Applications/Tapestra.app/Vorpex", "Tapestra", true},
+  };
+  const std::string empty = scratch_ + "/empty";
+  fs::create_directories(empty);
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string usage = std::string("usage: ") + program.name + " ";
+    const Answer help = runIn(empty, {program.path, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--help"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const struct {
+      std::vector<std::string> arguments;
+      std::string complaint;
+    } wrong[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--script"}, program.script ? "--script needs a value" : "unknown option \"--script\""},
+    };
+    for (const auto& w : wrong) {
+      std::vector<std::string> command{program.path};
+      command.insert(command.end(), w.arguments.begin(), w.arguments.end());
+      const Answer refused = runIn(empty, command);
+      EXPECT_EQ(refused.status, 2) << w.complaint;
+      EXPECT_EQ(refused.out, "");
+      EXPECT_EQ(refused.err.rfind(std::string(program.name) + ": " + w.complaint + "\n" + usage, 0), 0u) << refused.err;
+    }
+    EXPECT_TRUE(fs::is_empty(empty)) << "it left something in the folder it was run in";
+  }
+
+  // What follows "--" is the application's: here its own --help, after which the device ends
+  // with the application's status.
+  const Answer passed = runIn(empty, {RUN_DEVICE, "--root", root, "--no-prepare", "--", "--help"});
+  EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+  EXPECT_NE(passed.out.find("usage: Tapestra "), std::string::npos) << passed.out;
+  EXPECT_TRUE(fs::is_empty(empty));
+}
+
+}  // namespace
+}  // namespace runner_test

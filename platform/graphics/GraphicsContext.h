@@ -72,6 +72,12 @@ class GraphicsContext {
 
   Impl& impl() { return *impl_; }
 
+  // Whether large pictures and fills without rotation go to the window system's painter in bands
+  // of rows (the default), which keeps it from spreading them over threads of its own at a cost
+  // greater than the work (see GraphicsContext.cpp); the pixels are the same either way. For the
+  // whole process; meant for tests and measurements.
+  static void setDrawsLargeAreasInBands(bool inBands);
+
  private:
   std::unique_ptr<Impl> impl_;
 };
@@ -99,6 +105,13 @@ class ImageContext {
   GraphicsContext& context();
   // The picture drawn so far (the context may go on drawing afterwards).
   std::shared_ptr<Image> image();
+
+  // For a context that draws frame after frame, each painting every pixel (the screen): the frame
+  // drawn so far without a copy, sharing the context's pixels. The context then rests: before it
+  // draws the next frame, beginFrame() readies it again, with new pixels (not cleared) while the
+  // last frame shared is still held by someone, so a frame once handed out never changes.
+  std::shared_ptr<Image> sharedFrame();
+  void beginFrame();
 
  private:
   struct State;

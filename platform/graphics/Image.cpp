@@ -70,6 +70,8 @@ Image::Image(std::unique_ptr<Impl> impl, double scale) : impl_(std::move(impl)),
 
 Image::~Image() = default;
 
+bool Image::isOpaque() const { return impl_->opaque; }
+
 std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> bytes, double scale) {
   if (bytes.empty()) return nullptr;
   QImage image;
@@ -210,7 +212,7 @@ std::shared_ptr<Image> Image::drawnInto(Size outputSize, Rect drawRect, double r
 }
 
 std::shared_ptr<Image> Image::copy() const {
-  auto image = std::make_shared<Image>(std::make_unique<Impl>(Impl{impl_->image}), scale_);
+  auto image = std::make_shared<Image>(std::make_unique<Impl>(Impl{impl_->image, impl_->opaque}), scale_);
   image->frames_ = frames_;
   image->duration_ = duration_;
   image->resourceName_ = resourceName_;

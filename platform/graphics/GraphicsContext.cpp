@@ -110,9 +110,9 @@ TextCache& textCache() {
 // switching. So a large picture or fill without rotation is given to the painter in bands of device
 // rows, each under a clip, too few rows to reach that threshold: one span a row where the picture's
 // edges lie on whole pixels, up to three where they do not (the partly covered pixels at either
-// end), a few more for a turned one. Without rotation the pixels are exactly those the painter
-// draws in one piece; turned, the partly covered pixels of its edges where two bands meet may come
-// out up to 3 levels (of 255) apart. Shapes (rounded rectangles, ellipses) and text go to the
+// end), a few more for a turned one. Neither turned nor mirrored, the pixels are exactly those the
+// painter draws in one piece; turned or mirrored, a few pixels (the edges where two bands meet) may
+// come out up to 3 levels (of 255) apart. Shapes (rounded rectangles, ellipses) and text go to the
 // painter whole.
 constexpr int kThreadedSpans = 96;
 constexpr int kRowsAligned = kThreadedSpans - 1;

@@ -76,7 +76,9 @@ std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> bytes, doub
   if (bytes.empty()) return nullptr;
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) return nullptr;
-  return Impl::wrap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), scale);
+  const bool opaque = !image.hasAlphaChannel();  // as the file has it, before the conversion
+  return std::make_shared<Image>(
+      std::make_unique<Impl>(Impl{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque}), scale);
 }
 
 std::shared_ptr<Image> Image::fromCompleteData(std::span<const std::uint8_t> bytes, double scale) {

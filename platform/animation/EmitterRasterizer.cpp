@@ -95,8 +95,12 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
   const std::size_t count = simulation.particles.size();
   if (count == 0 || !(alpha > 0)) return statistics;
   context.flush();
-  const std::optional<GraphicsContext::PixelTarget> pixels = context.pixelTarget();
-  const Rect deviceClip = context.deviceClip();
+  std::optional<GraphicsContext::PixelTarget> pixels = context.pixelTarget();
+  // A clip that is no rectangle on the target (set under a rotation): the particles go through a
+  // bitmap of our own, which the context clips as it draws it.
+  const std::optional<Rect> exactClip = context.exactDeviceClip();
+  if (!exactClip) pixels.reset();
+  const Rect deviceClip = exactClip ? *exactClip : context.deviceClip();
   const int width = pixels ? pixels->width : kMostOffscreenPixels;
   const int height = pixels ? pixels->height : kMostOffscreenPixels;
   Frame frame;

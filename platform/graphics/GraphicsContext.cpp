@@ -167,9 +167,18 @@ GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 GraphicsContext::~GraphicsContext() = default;
 
-void GraphicsContext::save() { impl_->painter->save(); }
+void GraphicsContext::save() {
+  impl_->savedClips.push_back(impl_->clip);
+  impl_->painter->save();
+}
 
-void GraphicsContext::restore() { impl_->painter->restore(); }
+void GraphicsContext::restore() {
+  if (!impl_->savedClips.empty()) {
+    impl_->clip = impl_->savedClips.back();
+    impl_->savedClips.pop_back();
+  }
+  impl_->painter->restore();
+}
 
 void GraphicsContext::translate(double x, double y) { impl_->painter->translate(x, y); }
 
@@ -198,7 +207,19 @@ void GraphicsContext::setBlendMode(BlendMode mode) {
   }
 }
 
-void GraphicsContext::clipToRect(Rect rect) { impl_->painter->setClipRect(qRect(rect), Qt::IntersectClip); }
+void GraphicsContext::clipToRect(Rect rect) {
+  QPainter& p = *impl_->painter;
+  const QTransform t = p.deviceTransform();
+  Impl::Clip& clip = impl_->clip;
+  // On axes the device shares, a rectangle stays one, and the clips meet exactly; turned, only a
+  // box around them is known.
+  const QRectF device = t.mapRect(qRect(rect).normalized());
+  clip.rectangular = clip.rectangular && t.type() <= QTransform::TxScale;
+  clip.rect = clip.set ? clip.rect.intersected(device) : device;
+  if (clip.rect.isEmpty()) clip.rect = QRectF();
+  clip.set = true;
+  p.setClipRect(qRect(rect), Qt::IntersectClip);
+}
 
 void GraphicsContext::fillRect(Rect rect, Color color) {
   QPainter& p = *impl_->painter;
@@ -330,6 +351,20 @@ std::optional<GraphicsContext::PixelTarget> GraphicsContext::pixelTarget() {
 
 // The raster painter writes straight into its image, so nothing is pending.
 void GraphicsContext::flush() {}
+
+std::optional<Rect> GraphicsContext::exactDeviceClip() const {
+  const QPaintDevice* device = impl_->painter->device();
+  const QRectF whole(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+  const Impl::Clip& clip = impl_->clip;
+  if (!clip.set) return Rect{whole.x(), whole.y(), whole.width(), whole.height()};
+  const QRectF r = clip.rect;
+  if (!clip.rectangular || !std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) ||
+      !std::isfinite(r.height())) {
+    return std::nullopt;
+  }
+  const QRectF inside = r.intersected(whole);
+  return Rect{inside.x(), inside.y(), inside.width(), inside.height()};
+}
 
 Rect GraphicsContext::deviceClip() const {
   const QPainter& p = *impl_->painter;

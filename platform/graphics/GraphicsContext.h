@@ -67,8 +67,12 @@ class GraphicsContext {
   };
   std::optional<PixelTarget> pixelTarget();
   void flush();
-  // The device clip in pixels.
+  // The device clip in pixels: a rectangle holding all of it (the clip itself may be turned).
   Rect deviceClip() const;
+  // The device clip in pixels when it is exactly a rectangle there (every clip set on whole-pixel
+  // axes), nullopt when it is some other shape: a direct writer must then leave clipping to the
+  // context.
+  std::optional<Rect> exactDeviceClip() const;
 
   Impl& impl() { return *impl_; }
 

@@ -257,6 +257,8 @@ TEST_F(EmitterDrawing, HostileGeometryStaysInsideTheClip) {
       {"clip not a number", {20, 20}, 1, 0, {}, {kNaN, kNaN, kNaN, kNaN}},
       {"clip infinite", {20, 20}, 1, 0, {}, {-kInfinity, -kInfinity, kInfinity, kInfinity}},
       {"clip beyond the target", {20, 20}, 1, 0, {}, {-1e300, 30, 1e300, 1e300}},
+      // Found by the fuzzer: a clip of no width under a later shear was taken as the box around it.
+      {"clip empty, sheared after", {20, 20}, 1, 0, {1, 0.109375, 0.9375, 0.984375, 0, 0}, {5, 0, 0, 34.375}},
   };
   constexpr std::uint32_t kGround = 0xff123456;
   for (const Case& c : cases) {

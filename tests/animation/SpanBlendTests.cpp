@@ -63,27 +63,24 @@ TEST(SpanBlendTest, EachLoopOfEachSetDoesItsArithmetic) {
         for (int i = 0; i < 15; ++i) picture.push_back(texels[(i * 3) % 5]);
         std::vector<std::uint32_t> runSource(picture.begin(), picture.begin() + count);
         for (const bool additive : {true, false}) {
+          // Each pixel i took texel i of the picture (clear ones leave the pixel as it was).
+          const auto check = [&](const std::vector<std::uint32_t>& pixels, const char* loop) {
+            for (int i = 0; i < count; ++i) {
+              const std::uint32_t texel = picture[static_cast<std::size_t>(i)];
+              const std::uint32_t expected =
+                  texel == 0 ? destination : (additive ? added : over)(destination, tinted(texel, tint));
+              ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected)
+                  << blender->name << (additive ? " add" : " over") << loop << " pixel " << i << " of " << count;
+            }
+          };
           std::vector<std::uint32_t> pixels(static_cast<std::size_t>(count), destination);
-          const ui::spans::Run run{pixels.data(), runSource.data(), count};
-          (additive ? blender->addRun : blender->overRun)(run, tint);
-          for (int i = 0; i < count; ++i) {
-            const std::uint32_t texel = runSource[static_cast<std::size_t>(i)];
-            const std::uint32_t expected =
-                texel == 0 ? destination : (additive ? added : over)(destination, tinted(texel, tint));
-            ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected)
-                << blender->name << (additive ? " addRun" : " overRun") << " pixel " << i << " of " << count;
-          }
+          (additive ? blender->addRun : blender->overRun)(ui::spans::Run{pixels.data(), runSource.data(), count}, tint);
+          check(pixels, "Run");
           std::fill(pixels.begin(), pixels.end(), destination);
-          // Along the first row, one texel a pixel, then the second row (v + 1).
+          // Along the first row, one texel a pixel, on into the next rows.
           const ui::spans::Span span{pixels.data(), count, 0, 0, 1 << 16, 0, picture.data(), 5};
           (additive ? blender->addSpan : blender->overSpan)(span, tint);
-          for (int i = 0; i < count; ++i) {
-            const std::uint32_t texel = picture[static_cast<std::size_t>(i)];
-            const std::uint32_t expected =
-                texel == 0 ? destination : (additive ? added : over)(destination, tinted(texel, tint));
-            ASSERT_EQ(pixels[static_cast<std::size_t>(i)], expected)
-                << blender->name << (additive ? " addSpan" : " overSpan") << " pixel " << i << " of " << count;
-          }
+          check(pixels, "Span");
         }
       }
     }

@@ -31,14 +31,18 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # The emitter and capture benchmarks, the home screen's (every wallpaper bundle built, through the
-# host's own path) and the demo screen's; figures on standard output.
+# host's own path) and the demo screen's; figures on standard output. Built as a Release build of
+# its own (BENCH_DIR), whatever the build type of BUILD_DIR.
+BENCH_DIR ?= build-release
 .PHONY: bench
-bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target emitter_bench capture_bench home_bench demo_bench
-	$(BUILD_DIR)/bench/emitter/EmitterBench.bundle/emitter_bench
-	$(BUILD_DIR)/bench/capture/capture_bench
-	$(BUILD_DIR)/bench/home/home_bench
-	$(BUILD_DIR)/bench/demo/demo_bench
+bench:
+	test -f $(BENCH_DIR)/CMakeCache.txt || cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target emitter_bench capture_bench home_bench demo_bench \
+	  BrenquilBundle HalvenorBundle MurdelleBundle OstrelidBundle TovarineBundle
+	$(BENCH_DIR)/bench/emitter/EmitterBench.bundle/emitter_bench
+	$(BENCH_DIR)/bench/capture/capture_bench
+	$(BENCH_DIR)/bench/home/home_bench
+	$(BENCH_DIR)/bench/demo/demo_bench
 
 # Fuzzing (fuzz/): builds the harnesses with clang and the sanitizers in build-fuzz/ and runs each
 # for FUZZ_SECONDS (60 by default), FUZZ_JOBS at once (the cores, at most 4); FUZZ="image guide"

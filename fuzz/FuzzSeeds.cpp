@@ -173,6 +173,60 @@ void imageSeeds(const std::string& assetKey) {
   write("scrambled_asset", "picture-jpg.data", ScrambledAsset::scramble(jpeg(8, 8), assetKey));
 }
 
+// The structured input of the emitter geometry harness (see EmitterGeometryFuzzer.cpp): a byte
+// below 128 picks an ordinary number, any other byte is followed by the double itself.
+void emitterGeometrySeeds() {
+  struct Seed {
+    const char* name;
+    double positionX, positionY, scale, spin, transformScale, clipX;
+  };
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const Seed seeds[] = {
+      {"ordinary.bin", 40, 40, 1, 0, 1, 5},
+      {"position-nan.bin", kNaN, 40, 1, 0, 1, 5},
+      {"screen-height-infinite.bin", 40, kInfinity, 1, 1, 1, 5},
+      {"position-huge.bin", 1e300, -1e300, 1, 0, 1, 5},
+      {"scale-huge-turned.bin", 40, 40, 1e30, 2, 1, 5},
+      {"transform-huge.bin", 40, 40, 1, 0, 1e300, 5},
+      {"transform-nan-clip-nan.bin", 40, 40, 1, 0, kNaN, kNaN},
+  };
+  for (const Seed& seed : seeds) {
+    Bytes in;
+    auto ordinary = [&in](std::uint8_t times64) { in.push_back(times64); };
+    auto exactly = [&in](double value) {
+      in.push_back(200);
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int i = 7; i >= 0; --i) in.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    };
+    // The picture: 16 x 16, a pattern, scale 2.
+    in.insert(in.end(), {15, 15, 77, 1});
+    ordinary(64);                   // contents scale 1
+    in.insert(in.end(), {60, 100});  // birth rate, lifetime
+    exactly(seed.scale);
+    ordinary(16), ordinary(0);  // scale range, speed
+    exactly(seed.spin);
+    ordinary(0), ordinary(64), ordinary(64), ordinary(0), ordinary(128 - 1), ordinary(64);  // spin range ... acceleration
+    in.insert(in.end(), {255, 200, 120, 200});  // colour
+    exactly(seed.positionX);
+    exactly(seed.positionY);
+    ordinary(16), ordinary(16);  // size
+    in.insert(in.end(), {0, 3, 4});  // point, volume, additive
+    ordinary(64);                    // layer scale
+    in.insert(in.end(), {7, 60});    // seed, a second of simulation
+    in.insert(in.end(), {63, 63, 1, 7});  // 64 x 64 points at scale 2; clip, transform and alpha follow
+    exactly(seed.clipX);
+    ordinary(20), ordinary(100), ordinary(100);
+    exactly(seed.transformScale);
+    ordinary(0), ordinary(0);
+    exactly(seed.transformScale);
+    ordinary(0), ordinary(0);
+    ordinary(100);  // alpha
+    write("emitter_geometry", seed.name, in);
+  }
+}
+
 void xmlSeeds() {
   write("xml_parser", "tree.xml",
         R"(<?xml version="1.0" encoding="UTF-8"?><root><a>1</a><a>2</a><b k="v"><c/>text</b><d><![CDATA[<x>]]></d></root>)");
@@ -337,6 +391,7 @@ int main(int argc, char** argv) {
   updateAnswerSeeds();
   packageAnswerSeeds(argv[2]);
   imageSeeds((*settings)["AssetKey"].stringOr());
+  emitterGeometrySeeds();
   xmlSeeds();
   stringsSeeds();
   urlSeeds();

@@ -2,7 +2,8 @@
 // delivers them, each holding a QR code and a Code 128 barcode (they move from picture to
 // picture), read by a metadata output asking for every type and reported to a delegate on a
 // serial queue. The time per iteration is the time per picture; the camera delivers 30 a second,
-// so it must stay under 33 ms.
+// so it must stay under 33 ms. Counters: the 99th percentile and the worst picture, the CPU time a
+// picture costs summed over every thread, and the share of one core that 30 pictures a second take.
 //
 //   capture_bench                                the figures
 //   capture_bench --benchmark_filter=NoCode      pictures without any code
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "CodePictures.h"
+#include "FrameFigures.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureInput.h"
 #include "platform/capture/CaptureMetadataOutput.h"
@@ -88,11 +90,19 @@ void readPictures(benchmark::State& state, bool withCodes) {
   delegate->codes = 0;
 
   std::int64_t pictures = 0;
+  bench::FrameTimer timer;
   for (auto _ : state) {
+    timer.begin();
     clock.advance(av::CaptureSession::kFrameInterval);
     queue->sync([] {});
+    timer.end();
     ++pictures;
   }
+  const bench::FrameFigures figures = timer.figures();
+  state.counters["p99_ms"] = figures.p99;
+  state.counters["worst_ms"] = figures.worst;
+  state.counters["cpu_ms"] = figures.cpu;
+  state.counters["core_share_at_30/s"] = figures.cpu * 30 / 1000;
   session->stopRunning();
   const int expected = withCodes ? 2 : 0;
   if (delegate->codes != expected * pictures) {

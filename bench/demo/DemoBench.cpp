@@ -12,10 +12,11 @@
 //                                  dock over the burst
 //
 // A frame is the clock's step (timers, simulation), layout and the drawing of the screen. Each is
-// timed on one core (every thread pinned, the emitters drawing on one thread) and on all cores.
-// The target is a median of 16.7 ms (60 frames a second) in both.
+// timed on one core (every thread pinned, the emitters drawing on one thread) and on all cores;
+// printed are the median, 99th percentile and worst frame and the CPU time a frame costs summed
+// over every thread, with the targets (ScreenFrames.h) and the machine's load.
 //
-//   demo_bench [--frames N] [--png FOLDER]
+//   demo_bench [--frames N] [--png FOLDER] [--cores one|all]
 
 #include <algorithm>
 #include <cstdio>
@@ -95,8 +96,10 @@ int main(int argc, char** argv) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       pngFolder = argv[++i];
+    } else if (std::strcmp(argv[i], "--cores") == 0 && i + 1 < argc && bench::chooseCores(argv[i + 1])) {
+      ++i;
     } else {
-      std::fprintf(stderr, "usage: demo_bench [--frames N] [--png FOLDER]\n");
+      std::fprintf(stderr, "usage: demo_bench [--frames N] [--png FOLDER] [--cores one|all]\n");
       return 2;
     }
   }
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
 
+  std::printf("Machine: %s\n", bench::machineLoad().c_str());
   for (const Scene scene : {Scene::FireworksBurst, Scene::LargestFlame, Scene::FireworksBurstUnlocked}) {
     std::printf("\n%s: %d frames of 640 x 1136, the whole screen\n", describe(scene), frames);
     const std::string png =
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
     bench::reportOnOneCoreAndAll(
         [&](const std::string& path) { return run(*window, *navigation, scene, frames, path); }, png);
   }
+  std::printf("\nMachine: %s\n", bench::machineLoad().c_str());
   window->setHidden(true);
   navigation.reset();
   platform::fs::removeItem(root);

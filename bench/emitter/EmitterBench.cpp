@@ -11,7 +11,9 @@
 // (Qt draws big pictures with threads of its own: both ways alike) and <scene>/simulate times the
 // simulation alone (part of every frame). Before timing, each scene's frame is drawn both ways from
 // the same particles and compared (FrameAgreement.h): frames that do not agree end the program
-// with an error. Each benchmark runs three times; at the end a table sets the medians side by side.
+// with an error. Each benchmark runs three times; at the end a table sets the medians side by side,
+// with the 99th percentile and the worst frame and the CPU time a frame costs summed over every
+// thread (FrameFigures.h), and the machine's load.
 //
 //   emitter_bench [--png FOLDER] [Google Benchmark's --benchmark_... options]
 //
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "FrameAgreement.h"
+#include "FrameFigures.h"
 #include "OneCore.h"
 #include "PainterPath.h"
 #include "Scenes.h"
@@ -44,8 +47,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kWarmUpSeconds = 8.0;  // longer than every lifetime that shows
 constexpr int kRepetitions = 3;         // the figures are the medians
 
-// The median time a benchmark took a frame over its repetitions (milliseconds), by name, as the
-// console reporter prints them.
+// The figures of a benchmark over its repetitions (the medians of the repetitions' figures,
+// milliseconds), by name, as the console reporter prints them.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   // In colour on a terminal only.
@@ -53,12 +56,20 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        bench::FrameFigures& figures = results[run.run_name.function_name];
+        figures.median = run.GetAdjustedRealTime();
+        const auto counter = [&run](const char* name) {
+          const auto it = run.counters.find(name);
+          return it == run.counters.end() ? 0.0 : it->second.value;
+        };
+        figures.p99 = counter("p99_ms");
+        figures.worst = counter("worst_ms");
+        figures.cpu = counter("cpu_ms");
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> milliseconds;
+  std::map<std::string, bench::FrameFigures> results;
 };
 
 struct Bench {
@@ -128,8 +139,17 @@ void registerScene(Bench& b, std::size_t index) {
     std::optional<bench::OneCore> pinned;
     if (oneCore) pinned.emplace();
     ui::EmitterLayer::setDrawingThreadLimit(oneCore ? 1 : 0);
-    for (auto _ : state) frame(b, scene);
+    bench::FrameTimer timer;
+    for (auto _ : state) {
+      timer.begin();
+      frame(b, scene);
+      timer.end();
+    }
     ui::EmitterLayer::setDrawingThreadLimit(0);
+    const bench::FrameFigures figures = timer.figures();
+    state.counters["p99_ms"] = figures.p99;
+    state.counters["worst_ms"] = figures.worst;
+    state.counters["cpu_ms"] = figures.cpu;
     state.counters["particles"] = static_cast<double>(scene.particleCount());
   };
   const struct {
@@ -148,27 +168,31 @@ void registerScene(Bench& b, std::size_t index) {
   }
 }
 
-void printTable(const Bench& b, const std::map<std::string, double>& ms) {
+void printTable(const Bench& b, const std::map<std::string, bench::FrameFigures>& results) {
   std::printf("\nWhole frames of 640 x 1136 pixels, like for like (simulate 1/60 s, clear, pictures, particles),\n"
-              "milliseconds a frame:\n");
-  std::printf("%-10s %-10s %12s %12s %10s %12s\n", "scene", "", "QPainter", "emitter", "faster", "of it simulate");
+              "milliseconds a frame (median; for the emitter also the 99th percentile, the worst frame and the\n"
+              "CPU time a frame summed over every thread):\n");
+  std::printf("%-10s %-10s %9s %9s %8s %8s %8s %8s %9s\n", "scene", "", "QPainter", "emitter", "p99", "worst", "cpu",
+              "faster", "simulate");
   for (const bench::Scene& scene : b.scenes) {
     const std::string stem = stemOf(scene.name);
     const auto at = [&](const std::string& suffix) {
-      const auto it = ms.find(stem + suffix);
-      return it == ms.end() ? 0.0 : it->second;
+      const auto it = results.find(stem + suffix);
+      return it == results.end() ? bench::FrameFigures{} : it->second;
     };
     for (const char* cores : {"cores:1", "cores:all"}) {
-      const double painter = at(std::string("/QPainter/") + cores), ours = at(std::string("/emitter/") + cores);
-      if (painter <= 0 || ours <= 0) continue;  // not run (--benchmark_filter)
-      std::printf("%-10s %-10s %12.2f %12.2f %9.1fx %12.2f\n", stem.c_str(),
-                  std::string(cores) == "cores:1" ? "one core" : "all cores", painter, ours, painter / ours,
-                  at("/simulate"));
+      const bench::FrameFigures painter = at(std::string("/QPainter/") + cores);
+      const bench::FrameFigures ours = at(std::string("/emitter/") + cores);
+      if (painter.median <= 0 || ours.median <= 0) continue;  // not run (--benchmark_filter)
+      std::printf("%-10s %-10s %9.2f %9.2f %8.2f %8.2f %8.2f %7.1fx %9.2f\n", stem.c_str(),
+                  std::string(cores) == "cores:1" ? "one core" : "all cores", painter.median, ours.median, ours.p99,
+                  ours.worst, ours.cpu, painter.median / ours.median, at("/simulate").median);
     }
   }
   std::printf("(all cores: %u; the emitter's rasteriser uses up to 8 threads, one on one core. Frames agree\n"
-              "within: %s.)\n",
-              std::thread::hardware_concurrency(), bench::FrameAgreement::tolerance().c_str());
+              "within: %s. Machine: %s.)\n",
+              std::thread::hardware_concurrency(), bench::FrameAgreement::tolerance().c_str(),
+              bench::machineLoad().c_str());
 }
 
 }  // namespace
@@ -193,6 +217,7 @@ int main(int argc, char** argv) {
                                     QImage::Format_ARGB32_Premultiplied), scale};
 
   clock.advance(kWarmUpSeconds);
+  std::printf("Machine: %s\n", bench::machineLoad().c_str());
   std::printf("Frames compared, the emitter's against QPainter's (tolerance: %s):\n",
               bench::FrameAgreement::tolerance().c_str());
   bool agree = true;
@@ -206,7 +231,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < scenes.size(); ++i) registerScene(b, i);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printTable(b, reporter.milliseconds);
+  printTable(b, reporter.results);
   benchmark::Shutdown();
   return 0;
 }

@@ -21,7 +21,7 @@
 // what is under them (Unordered and OldestFirst in birth order, OldestLast newest first,
 // BackToFront by depth).
 //
-// Main thread only (drawing spreads its rows across the global queue internally).
+// Main thread only (drawing may spread its work over the global queue's threads internally).
 
 #include <cstddef>
 #include <cstdint>
@@ -137,9 +137,10 @@ class EmitterLayer : public Layer {
   // Upper bound of live particles; births beyond it are skipped.
   static constexpr std::size_t kMaxParticles = 400000;
 
-  // How many threads may blend the particles of one draw: 0 (the default) for as many as the
-  // machine has cores, at most 8; 1 for the drawing thread alone. For the whole process; meant
-  // for measurements.
+  // How many threads may draw the particles of one frame: 0 (the default) for as many as the
+  // process has cores, at most 8; 1 for the drawing thread alone. Even then threads help only with
+  // big frames of big particles (EmitterRasterizer.h). For the whole process; meant for
+  // measurements.
   static void setDrawingThreadLimit(unsigned threads);
 
   struct Simulation;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
+#include <numeric>
 
 #include "platform/animation/EmitterSimulation.h"
 #include "platform/dispatch/Dispatch.h"
@@ -15,14 +15,30 @@ namespace ui {
 
 namespace {
 
-// Frames with fewer pixels to blend than this are drawn by the calling thread alone.
+// Frames with fewer pixels to blend than this are blended by the calling thread alone.
 constexpr std::uint64_t kParallelPixels = 120000;
-constexpr int kMostDrawingThreads = 8;
+// Nor are particles of fewer pixels than this on average: for small ones (sparks) the work of a
+// particle is mostly handing its data from thread to thread, which costs the threads more than they
+// save (measured: a fireworks burst of 35000 sparks of about 45 pixels each took 57% more CPU time
+// on eight threads for 14% less time a frame; a fire of 8000 flames of about 1000 pixels, the same
+// CPU time for half the time a frame).
+constexpr double kParallelPixelsPerParticle = 256;
+// Particles are made into items in runs of this many; fewer than two runs' worth are made by the
+// calling thread alone.
+constexpr std::size_t kRunParticles = 2048;
+constexpr unsigned kMostDrawingThreads = 8;
+// The largest offscreen bitmap (a side, in pixels) for a context without one of its own.
+constexpr int kMostOffscreenPixels = 4096;
 
-std::atomic<unsigned> drawingThreadLimitSetting{0};  // 0: the machine's cores
+std::atomic<unsigned> drawingThreadLimitSetting{0};  // 0: the cores the process may use
 
+// lround(value x 256), kept within 0...256 (not a number: 0).
 std::uint16_t tintChannel(double value) {
-  return static_cast<std::uint16_t>(std::clamp(std::lround(value * 256.0), 0L, 256L));
+  const double scaled = value * 256.0;
+  if (!(scaled > 0)) return 0;
+  if (scaled >= 256) return 256;
+  const int whole = static_cast<int>(scaled);
+  return static_cast<std::uint16_t>(whole + (scaled - whole >= 0.5 ? 1 : 0));
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
@@ -46,62 +62,119 @@ int ceilNonNegative(double value) {
   return truncated + (static_cast<double>(truncated) < value ? 1 : 0);
 }
 
+// A device coordinate as a whole pixel within 0...limit (not a number: 0).
+int pixelWithin(double value, int limit) {
+  if (!(value > 0)) return 0;
+  if (!(value < limit)) return limit;
+  return static_cast<int>(value);
+}
+
+bool finite(double a, double b, double c, double d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// Whether the texels a span steps on from `first` (16.16) by `step`, `count` times, all lie in
+// 0...last (the picture with its transparent border).
+bool staysWithin(std::int32_t first, std::int32_t step, int count, int last) {
+  const std::int64_t from = first, to = from + static_cast<std::int64_t>(step) * (count - 1);
+  const std::int64_t limit = (static_cast<std::int64_t>(last) + 1) << 16;
+  return from >= 0 && to >= 0 && from < limit && to < limit;
+}
+
 }  // namespace
+
+unsigned EmitterLayer::Rasterizer::threadLimit() {
+  const unsigned setting = drawingThreadLimitSetting.load(std::memory_order_relaxed);
+  return std::min(setting > 0 ? setting : platform::dispatch::availableCores(), kMostDrawingThreads);
+}
 
 EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& layer, const Simulation& simulation,
                                                             GraphicsContext& context) {
   DrawStatistics statistics;
   const double alpha = context.alpha();
-  if (simulation.particles.size() == 0 || alpha <= 0) return statistics;
+  const std::size_t count = simulation.particles.size();
+  if (count == 0 || !(alpha > 0)) return statistics;
   context.flush();
-  const std::optional<GraphicsContext::PixelTarget> pixels = context.pixelTarget();
-  const Rect clip = context.deviceClip();
-  int x0 = static_cast<int>(std::max(0.0, std::floor(clip.minX())));
-  int y0 = static_cast<int>(std::max(0.0, std::floor(clip.minY())));
-  int x1 = static_cast<int>(std::max(0.0, std::ceil(clip.maxX())));
-  int y1 = static_cast<int>(std::max(0.0, std::ceil(clip.maxY())));
-  if (pixels) x1 = std::min(x1, pixels->width), y1 = std::min(y1, pixels->height);
-  if (x1 <= x0 || y1 <= y0) return statistics;
+  std::optional<GraphicsContext::PixelTarget> pixels = context.pixelTarget();
+  // A clip that is no rectangle on the target (set under a rotation): the particles go through a
+  // bitmap of our own, which the context clips as it draws it.
+  const std::optional<Rect> exactClip = context.exactDeviceClip();
+  if (!exactClip) pixels.reset();
+  const Rect deviceClip = exactClip ? *exactClip : context.deviceClip();
+  const int width = pixels ? pixels->width : kMostOffscreenPixels;
+  const int height = pixels ? pixels->height : kMostOffscreenPixels;
+  Frame frame;
+  frame.clip = Clip{pixelWithin(std::floor(deviceClip.minX()), width), pixelWithin(std::floor(deviceClip.minY()), height),
+                    pixelWithin(std::ceil(deviceClip.maxX()), width), pixelWithin(std::ceil(deviceClip.maxY()), height)};
+  const Clip& clip = frame.clip;
+  if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return statistics;
+  frame.transform = context.transform();
+  const AffineTransform& t = frame.transform;
+  frame.axisAligned = t.b == 0 && t.c == 0 && t.a > 0 && std::fabs(t.a - t.d) <= 1e-9 * t.a;
+  frame.alpha = alpha;
+  frame.bands = (clip.y1 - clip.y0 + kBandHeight - 1) / kBandHeight;
 
-  const AffineTransform transform = context.transform();
   if (pyramids_.size() > 32) pyramids_.clear();  // pictures come and go rarely: start afresh
-  makeItems(simulation, transform, alpha, Clip{x0, y0, x1, y1});
-  statistics.particlesDrawn = items_.size();
-  if (items_.empty()) return statistics;
-  switch (layer.renderMode_) {
-    case EmitterRenderMode::OldestLast: std::reverse(items_.begin(), items_.end()); break;
-    case EmitterRenderMode::BackToFront:
-      std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-      break;
-    default: break;
+  prepareCells(simulation);
+  // Whether threads pay: the particles of the last frame told how big they are.
+  const unsigned threads = pixelsPerParticle_ >= kParallelPixelsPerParticle ? threadLimit() : 1;
+  frame.byDepth = layer.renderMode_ == EmitterRenderMode::BackToFront;
+  const bool byDepth = frame.byDepth;
+  runCount_ = threads > 1 && !byDepth && count >= 2 * kRunParticles ? (count + kRunParticles - 1) / kRunParticles : 1;
+  if (runs_.size() < runCount_) runs_.resize(runCount_);
+  platform::dispatch::apply(
+      runCount_,
+      [&](std::size_t r) {
+        Run& run = runs_[r];
+        makeItems(simulation, frame, count * r / runCount_, count * (r + 1) / runCount_, run);
+        if (byDepth) sortByDepth(run);
+        binItems(run, frame);
+      },
+      threads);
+  std::uint64_t estimatedPixels = 0;
+  for (std::size_t r = 0; r < runCount_; ++r) {
+    statistics.particlesDrawn += runs_[r].items.size();
+    estimatedPixels += runs_[r].estimatedPixels;
   }
-  bottom_ = y1;
-  binItems(y0);
+  pixelsPerParticle_ = statistics.particlesDrawn > 0
+                           ? static_cast<double>(estimatedPixels) / static_cast<double>(statistics.particlesDrawn)
+                           : 0;
+  if (statistics.particlesDrawn == 0) return statistics;
+
   const bool additive = layer.renderMode_ == EmitterRenderMode::Additive;
+  const bool newestFirst = layer.renderMode_ == EmitterRenderMode::OldestLast;
+  const spans::Blender& blender = spans::activeBlender();
+  const auto blendAll = [&](const Target& target) {
+    bandPixels_.assign(static_cast<std::size_t>(frame.bands), 0);
+    platform::dispatch::apply(
+        static_cast<std::size_t>(frame.bands),
+        [&](std::size_t band) {
+          bandPixels_[band] = blendBand(target, blender, additive, newestFirst, frame, static_cast<int>(band));
+        },
+        estimatedPixels >= kParallelPixels && pixelsPerParticle_ >= kParallelPixelsPerParticle ? threadLimit() : 1);
+    return std::accumulate(bandPixels_.begin(), bandPixels_.end(), std::uint64_t{0});
+  };
 
   if (pixels) {
-    statistics.pixelsBlended = blendBands(Target{pixels->pixels, pixels->stride, 0, 0}, additive, y0);
+    statistics.pixelsBlended = blendAll(Target{pixels->pixels, pixels->stride, 0, 0});
     return statistics;
   }
   // No bitmap to write to: blend into one of our own and hand it to the context.
-  QImage buffer(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+  QImage buffer(clip.x1 - clip.x0, clip.y1 - clip.y0, QImage::Format_ARGB32_Premultiplied);
+  if (buffer.isNull()) return statistics;
   buffer.fill(0);
-  const Target target{reinterpret_cast<std::uint32_t*>(buffer.bits()), static_cast<int>(buffer.bytesPerLine() / 4), x0, y0};
-  statistics.pixelsBlended = blendBands(target, additive, y0);
+  statistics.pixelsBlended = blendAll(Target{reinterpret_cast<std::uint32_t*>(buffer.bits()),
+                                             static_cast<int>(buffer.bytesPerLine() / 4), clip.x0, clip.y0});
   const std::shared_ptr<platform::Image> image = platform::Image::Impl::wrap(std::move(buffer));
-  context.save();
-  context.concat(transform.inverted());
+  const platform::GraphicsStateScope saved(context);
+  context.concat(t.inverted());
   context.setAlpha(1);
   context.setBlendMode(additive ? platform::BlendMode::Additive : platform::BlendMode::Normal);
-  context.drawImage(*image, Rect(x0, y0, x1 - x0, y1 - y0));
-  context.restore();
+  context.drawImage(*image, Rect(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0));
   return statistics;
 }
 
-void EmitterLayer::Rasterizer::makeItems(const Simulation& simulation, const AffineTransform& t, double alpha,
-                                         const Clip& clip) {
-  items_.clear();
-  estimatedPixels_ = 0;
+void EmitterLayer::Rasterizer::prepareCells(const Simulation& simulation) {
   // What every particle of a cell shares: its picture and the size of a texel in points.
   cellPictures_.assign(simulation.nodes.size(), CellPicture{});
   for (std::size_t n = 0; n < simulation.nodes.size(); ++n) {
@@ -109,55 +182,78 @@ void EmitterLayer::Rasterizer::makeItems(const Simulation& simulation, const Aff
     if (!cell.contents()) continue;
     SpritePyramid* pyramid = pyramidFor(cell.contents());
     if (pyramid->width() == 0 || pyramid->height() == 0) continue;
-    cellPictures_[n] = CellPicture{pyramid, 1.0 / (cell.contentsScale() > 0 ? cell.contentsScale() : 1.0)};
+    const double contentsScale = cell.contentsScale();
+    cellPictures_[n] = CellPicture{pyramid, 1.0 / (contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0)};
   }
-  const bool axisAligned = t.b == 0 && t.c == 0 && t.a > 0 && std::fabs(t.a - t.d) <= 1e-9 * t.a;
+}
+
+void EmitterLayer::Rasterizer::sortByDepth(Run& run) {
+  std::vector<std::uint32_t> order(run.items.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&run](std::uint32_t a, std::uint32_t b) { return run.depths[a] < run.depths[b]; });
+  std::vector<Item> sorted;
+  sorted.reserve(order.size());
+  for (const std::uint32_t i : order) sorted.push_back(run.items[i]);
+  run.items = std::move(sorted);
+}
+
+void EmitterLayer::Rasterizer::makeItems(const Simulation& simulation, const Frame& frame, std::size_t begin,
+                                         std::size_t end, Run& run) const {
+  run.items.clear();
+  run.turned.clear();
+  run.depths.clear();
+  run.estimatedPixels = 0;
+  const AffineTransform& t = frame.transform;
   const Simulation::Particles& p = simulation.particles;
-  const std::size_t count = p.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     const CellPicture& picture = cellPictures_[p.node[i]];
     if (!picture.pyramid) continue;
-    const double a = clamp01(p.a[i]) * alpha;
+    const double a = clamp01(p.a[i]) * frame.alpha;
     const double scale = p.scale[i];
-    if (a < 1.0 / 512 || !(scale > 0)) continue;
+    if (!(a >= 1.0 / 512) || !(scale > 0)) continue;
     Item item;
     item.tint.a = tintChannel(a);
     item.tint.r = tintChannel(clamp01(p.r[i]) * a);
     item.tint.g = tintChannel(clamp01(p.g[i]) * a);
     item.tint.b = tintChannel(clamp01(p.b[i]) * a);
     if ((item.tint.a | item.tint.r | item.tint.g | item.tint.b) == 0) continue;
-    item.depth = p.z[i];
     SpritePyramid& pyramid = *picture.pyramid;
     const double k = scale * picture.pointsPerTexel;
     const platform::Point centre = t.apply({p.x[i], p.y[i]});
+    if (!std::isfinite(k) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) continue;
 
     // Not turned (or looking the same at any turn) on a context that only scales: the picture at
     // the particle's size in whole pixels, placed on whole pixels.
     const double pixelsWide = k * t.a * pyramid.width();
-    if (axisAligned && (p.rotation[i] == 0 || pyramid.isRadial()) && pixelsWide >= 0.5 &&
+    if (frame.axisAligned && (p.rotation[i] == 0 || pyramid.isRadial()) && pixelsWide >= 0.5 &&
         pixelsWide < SpritePyramid::kWidestSized + 0.5) {
       const SpritePyramid::Sized& sized = pyramid.sizedFor(static_cast<int>(pixelsWide + 0.5));
       const double x = std::floor(centre.x - sized.width / 2.0 + 0.5), y = std::floor(centre.y - sized.height / 2.0 + 0.5);
-      if (!clip.place(x, y, x + sized.width, y + sized.height, item)) continue;
+      if (!frame.clip.place(x, y, x + sized.width, y + sized.height, item)) continue;
       item.sized = &sized;
-      item.left = static_cast<int>(x), item.top = static_cast<int>(y);
-    } else if (!placeTurned(item, pyramid, t, k, p.rotation[i], centre, clip)) {
-      continue;
+      item.left = static_cast<int>(x), item.top = static_cast<int>(y);  // within a picture's size of the clip
+    } else {
+      Turned turned;
+      if (!placeTurned(item, turned, pyramid, t, k, p.rotation[i], centre, frame.clip)) continue;
+      item.left = static_cast<int>(run.turned.size());
+      run.turned.push_back(turned);
     }
-    items_.push_back(item);
-    estimatedPixels_ += static_cast<std::uint64_t>(item.x1 - item.x0) * static_cast<std::uint64_t>(item.y1 - item.y0);
+    run.items.push_back(item);
+    if (frame.byDepth) run.depths.push_back(p.z[i]);
+    run.estimatedPixels += static_cast<std::uint64_t>(item.x1 - item.x0) * static_cast<std::uint64_t>(item.y1 - item.y0);
   }
 }
 
-bool EmitterLayer::Rasterizer::placeTurned(Item& item, SpritePyramid& pyramid, const AffineTransform& t, double k,
-                                           double rotation, platform::Point centre, const Clip& clip) {
+bool EmitterLayer::Rasterizer::placeTurned(Item& item, Turned& turned, SpritePyramid& pyramid, const AffineTransform& t,
+                                           double k, double rotation, platform::Point centre, const Clip& clip) {
   // Source texels (about the picture's centre) to device pixels: the context's linear part, the
   // particle's rotation and its size.
   const double ct = std::cos(rotation), st = std::sin(rotation);
   const double m00 = k * (t.a * ct + t.c * st), m01 = k * (t.c * ct - t.a * st);
   const double m10 = k * (t.b * ct + t.d * st), m11 = k * (t.d * ct - t.b * st);
   const double det = m00 * m11 - m01 * m10;
-  if (!(std::fabs(det) > 1e-12)) return false;
+  if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
   const double hw = pyramid.width() / 2.0, hh = pyramid.height() / 2.0;
   const double ex = std::fabs(m00) * hw + std::fabs(m01) * hh, ey = std::fabs(m10) * hw + std::fabs(m11) * hh;
   if (!clip.place(std::floor(centre.x - ex), std::floor(centre.y - ey), std::ceil(centre.x + ex),
@@ -169,88 +265,113 @@ bool EmitterLayer::Rasterizer::placeTurned(Item& item, SpritePyramid& pyramid, c
   // Device to source texels (inverse of m), then to the level's texels inside its border.
   const double i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
   const double sx = level.scaleX, sy = level.scaleY;
-  item.a = i00 * sx;
-  item.b = i01 * sx;
-  item.c = (hw - i00 * centre.x - i01 * centre.y) * sx + 1;
-  item.d = i10 * sy;
-  item.e = i11 * sy;
-  item.f = (hh - i10 * centre.x - i11 * centre.y) * sy + 1;
-  item.inverseA = std::fabs(item.a) > 1e-12 ? 1 / item.a : 0;
-  item.inverseD = std::fabs(item.d) > 1e-12 ? 1 / item.d : 0;
-  item.du = fixed(item.a);
-  item.dv = fixed(item.d);
-  item.level = &level;
+  Turned& m = turned;
+  m.a = i00 * sx;
+  m.b = i01 * sx;
+  m.c = (hw - i00 * centre.x - i01 * centre.y) * sx + 1;
+  m.d = i10 * sy;
+  m.e = i11 * sy;
+  m.f = (hh - i10 * centre.x - i11 * centre.y) * sy + 1;
+  if (!finite(m.a, m.b, m.c, m.d) || !finite(m.e, m.f, 0, 0)) return false;
+  m.inverseA = std::fabs(m.a) > 1e-12 ? 1 / m.a : 0;
+  m.inverseD = std::fabs(m.d) > 1e-12 ? 1 / m.d : 0;
+  m.du = fixed(std::clamp(m.a, -16384.0, 16384.0));
+  m.dv = fixed(std::clamp(m.d, -16384.0, 16384.0));
+  m.level = &level;
   return true;
 }
 
 bool EmitterLayer::Rasterizer::Clip::place(double left, double top, double right, double bottom, Item& item) const {
+  if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom)) return false;
   left = std::max<double>(x0, left), right = std::min<double>(x1, right);
   top = std::max<double>(y0, top), bottom = std::min<double>(y1, bottom);
-  if (!(left < right && top < bottom)) return false;  // off the clip (or not a number)
+  if (!(left < right && top < bottom)) return false;  // off the clip
   item.x0 = static_cast<int>(left), item.x1 = static_cast<int>(right);
   item.y0 = static_cast<int>(top), item.y1 = static_cast<int>(bottom);
   return true;
 }
 
-void EmitterLayer::Rasterizer::binItems(int top) {
-  const int bands = (bottom_ - top + kBandHeight - 1) / kBandHeight;
-  bandStart_.assign(static_cast<std::size_t>(bands) + 1, 0);
-  for (const Item& item : items_) {
+void EmitterLayer::Rasterizer::binItems(Run& run, const Frame& frame) {
+  const int top = frame.clip.y0;
+  run.bandStart.assign(static_cast<std::size_t>(frame.bands) + 1, 0);
+  for (const Item& item : run.items) {
     const int first = (item.y0 - top) / kBandHeight, last = (item.y1 - 1 - top) / kBandHeight;
-    for (int b = first; b <= last; ++b) ++bandStart_[static_cast<std::size_t>(b) + 1];
+    for (int b = first; b <= last; ++b) ++run.bandStart[static_cast<std::size_t>(b) + 1];
   }
-  for (std::size_t b = 1; b < bandStart_.size(); ++b) bandStart_[b] += bandStart_[b - 1];
-  bandCursor_.assign(bandStart_.begin(), bandStart_.end() - 1);
-  bandItems_.resize(bandStart_.back());
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Item& item = items_[i];
+  std::partial_sum(run.bandStart.begin(), run.bandStart.end(), run.bandStart.begin());
+  run.bandItems.resize(run.bandStart.back());
+  // Filled from each band's end backwards, so that the starts are where they were when done.
+  std::vector<std::uint32_t>& cursor = run.bandStart;
+  for (std::size_t i = run.items.size(); i-- > 0;) {
+    const Item& item = run.items[i];
     const int first = (item.y0 - top) / kBandHeight, last = (item.y1 - 1 - top) / kBandHeight;
-    for (int b = first; b <= last; ++b) bandItems_[bandCursor_[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    for (int b = first; b <= last; ++b) run.bandItems[--cursor[static_cast<std::size_t>(b) + 1]] = static_cast<std::uint32_t>(i);
   }
+  // cursor[b + 1] now holds band b's start: shift down by one.
+  std::copy(cursor.begin() + 1, cursor.end(), cursor.begin());
+  cursor.back() = static_cast<std::uint32_t>(run.bandItems.size());
 }
 
-std::uint64_t EmitterLayer::Rasterizer::blendBand(const Target& target, bool additive, int band, int top) const {
-  const int rowTop = top + band * kBandHeight, rowBottom = std::min(bottom_, rowTop + kBandHeight);
+std::uint64_t EmitterLayer::Rasterizer::blendBand(const Target& target, const spans::Blender& blender, bool additive,
+                                                  bool newestFirst, const Frame& frame, int band) const {
+  const int rowTop = frame.clip.y0 + band * kBandHeight, rowBottom = std::min(frame.clip.y1, rowTop + kBandHeight);
   std::uint64_t blended = 0;
-  const std::uint32_t first = bandStart_[static_cast<std::size_t>(band)];
-  const std::uint32_t last = bandStart_[static_cast<std::size_t>(band) + 1];
-  for (std::uint32_t n = first; n < last; ++n) {
-    const Item& item = items_[bandItems_[n]];
+  const auto blendItem = [&](const Run& run, const Item& item) {
     const int y0 = std::max(item.y0, rowTop), y1 = std::min(item.y1, rowBottom);
-    if (item.sized) {
-      blended += blendRows(target, additive, item, y0, y1);
-      continue;
+    blended += item.sized ? blendRows(target, blender, additive, item, y0, y1)
+                          : blendTurned(target, blender, additive, item,
+                                        run.turned[static_cast<std::size_t>(item.left)], y0, y1);
+  };
+  const auto b = static_cast<std::size_t>(band);
+  if (!newestFirst) {
+    for (std::size_t r = 0; r < runCount_; ++r) {
+      const Run& run = runs_[r];
+      for (std::uint32_t n = run.bandStart[b]; n < run.bandStart[b + 1]; ++n) blendItem(run, run.items[run.bandItems[n]]);
     }
-    const SpritePyramid::Level& level = *item.level;
-    const double uHigh = level.width + 1, vHigh = level.height + 1;
-    const int width = item.x1 - item.x0;
-    // Texel coordinates at the centre of the item's first pixel of row y0, then row by row.
-    const double x = item.x0 + 0.5, yc = y0 + 0.5;
-    double u0 = item.a * x + item.b * yc + item.c, v0 = item.d * x + item.e * yc + item.f;
-    const std::uint32_t* texels = level.pixels.data();
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y0 - target.originY) * target.stride -
-                         target.originX + item.x0;
-    for (int y = y0; y < y1; ++y, u0 += item.b, v0 += item.e, row += target.stride) {
-      double lo = 0, hi = width;
-      if (!narrow(u0, item.a, item.inverseA, 1, uHigh, lo, hi)) continue;
-      if (!narrow(v0, item.d, item.inverseD, 1, vHigh, lo, hi)) continue;
-      const int start = ceilNonNegative(lo), end = std::min(width, ceilNonNegative(hi));
-      if (start >= end) continue;
-      const spans::Span span{row + start, end - start, fixed(u0 + item.a * start), fixed(v0 + item.d * start),
-                             item.du, item.dv, texels, level.stride};
-      if (additive) {
-        spans::addSpan(span, item.tint);
-      } else {
-        spans::overSpan(span, item.tint);
-      }
-      blended += static_cast<std::uint64_t>(end - start);
+  } else {
+    for (std::size_t r = runCount_; r-- > 0;) {
+      const Run& run = runs_[r];
+      for (std::uint32_t n = run.bandStart[b + 1]; n-- > run.bandStart[b];) blendItem(run, run.items[run.bandItems[n]]);
     }
   }
   return blended;
 }
 
-std::uint64_t EmitterLayer::Rasterizer::blendRows(const Target& target, bool additive, const Item& item, int y0,
-                                                  int y1) {
+std::uint64_t EmitterLayer::Rasterizer::blendTurned(const Target& target, const spans::Blender& blender, bool additive,
+                                                    const Item& item, const Turned& m, int y0, int y1) {
+  const SpritePyramid::Level& level = *m.level;
+  const double uHigh = level.width + 1, vHigh = level.height + 1;
+  const int width = item.x1 - item.x0;
+  std::uint64_t blended = 0;
+  // Texel coordinates at the centre of the item's first pixel of row y0, then row by row.
+  const double x = item.x0 + 0.5, yc = y0 + 0.5;
+  double u0 = m.a * x + m.b * yc + m.c, v0 = m.d * x + m.e * yc + m.f;
+  const std::uint32_t* texels = level.pixels.data();
+  std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y0 - target.originY) * target.stride -
+                       target.originX + item.x0;
+  for (int y = y0; y < y1; ++y, u0 += m.b, v0 += m.e, row += target.stride) {
+    double lo = 0, hi = width;
+    if (!narrow(u0, m.a, m.inverseA, 1, uHigh, lo, hi)) continue;
+    if (!narrow(v0, m.d, m.inverseD, 1, vHigh, lo, hi)) continue;
+    const int start = ceilNonNegative(lo), end = std::min(width, ceilNonNegative(hi));
+    if (start >= end) continue;
+    const double u = u0 + m.a * start, v = v0 + m.d * start;
+    // Inside the picture by the narrowing; a texel over the edge (rounding, extreme numbers) is
+    // never read.
+    if (!(u > -1 && u < uHigh + 1 && v > -1 && v < vHigh + 1)) continue;
+    const spans::Span span{row + start, end - start, fixed(u), fixed(v), m.du, m.dv, texels, level.stride};
+    if (!staysWithin(span.u, span.du, span.count, level.width + 1) ||
+        !staysWithin(span.v, span.dv, span.count, level.height + 1)) {
+      continue;
+    }
+    (additive ? blender.addSpan : blender.overSpan)(span, item.tint);
+    blended += static_cast<std::uint64_t>(end - start);
+  }
+  return blended;
+}
+
+std::uint64_t EmitterLayer::Rasterizer::blendRows(const Target& target, const spans::Blender& blender, bool additive,
+                                                  const Item& item, int y0, int y1) {
   const SpritePyramid::Sized& sized = *item.sized;
   std::uint64_t blended = 0;
   const int from = item.x0 - item.left, to = item.x1 - item.left;  // columns of the picture shown
@@ -262,52 +383,10 @@ std::uint64_t EmitterLayer::Rasterizer::blendRows(const Target& target, bool add
     if (start >= end) continue;
     const spans::Run run{row + start, sized.pixels.data() + line * static_cast<std::size_t>(sized.width) + start,
                          end - start};
-    if (additive) {
-      spans::addRun(run, item.tint);
-    } else {
-      spans::overRun(run, item.tint);
-    }
+    (additive ? blender.addRun : blender.overRun)(run, item.tint);
     blended += static_cast<std::uint64_t>(end - start);
   }
   return blended;
-}
-
-std::uint64_t EmitterLayer::Rasterizer::blendBands(const Target& target, bool additive, int top) {
-  const int bands = static_cast<int>(bandStart_.size()) - 1;
-  const unsigned limit = drawingThreadLimitSetting.load(std::memory_order_relaxed);
-  const int threads = std::min({bands, kMostDrawingThreads,
-                                static_cast<int>(limit > 0 ? limit : std::max(1u, std::thread::hardware_concurrency()))});
-  if (estimatedPixels_ < kParallelPixels || threads < 2) {
-    std::uint64_t blended = 0;
-    for (int b = 0; b < bands; ++b) blended += blendBand(target, additive, b, top);
-    return blended;
-  }
-  // Bands are handed out one at a time to whoever asks next. Helpers that start after every band
-  // is taken touch nothing but the job, which they share.
-  struct Job {
-    const Rasterizer* self;
-    Target target;
-    bool additive;
-    int top, bands;
-    std::atomic<int> next{0}, active{0};
-    std::atomic<std::uint64_t> blended{0};
-    void work() {
-      for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1)) blended += self->blendBand(target, additive, b, top);
-    }
-  };
-  auto job = std::make_shared<Job>();
-  job->self = this, job->target = target, job->additive = additive, job->top = top, job->bands = bands;
-  const platform::dispatch::QueuePtr queue = platform::dispatch::globalQueue(platform::dispatch::Priority::High);
-  for (int h = 1; h < threads; ++h) {
-    queue->async([job] {
-      job->active.fetch_add(1);
-      job->work();
-      if (job->active.fetch_sub(1) == 1) job->active.notify_all();
-    });
-  }
-  job->work();
-  for (int active = job->active.load(); active != 0; active = job->active.load()) job->active.wait(active);
-  return job->blended.load();
 }
 
 void EmitterLayer::setDrawingThreadLimit(unsigned threads) {

@@ -57,18 +57,27 @@ SpritePyramid::SpritePyramid(std::shared_ptr<platform::Image> image) : image_(st
     width_ = std::max(0, image_->pixelWidth());
     height_ = std::max(0, image_->pixelHeight());
   }
-  levels_.resize(kCoarsestLevel - kFinestLevel + 1);
-  sized_.resize(kWidestSized);
+  levels_ = std::make_unique<std::atomic<const Level*>[]>(kCoarsestLevel - kFinestLevel + 1);
+  sized_ = std::make_unique<std::atomic<const Sized*>[]>(kWidestSized);
   if (width_ > 0 && height_ > 0) radial_ = looksRadial(premultiplied(*image_));
 }
 
 const SpritePyramid::Sized& SpritePyramid::sizedFor(int width) {
   width = std::clamp(width, 1, kWidestSized);
-  std::unique_ptr<Sized>& slot = sized_[static_cast<std::size_t>(width - 1)];
-  if (slot) return *slot;
-  slot = std::make_unique<Sized>();
-  Sized& sized = *slot;
-  if (width_ <= 0 || height_ <= 0) return sized;
+  if (const Sized* made = sized_[static_cast<std::size_t>(width - 1)].load(std::memory_order_acquire)) return *made;
+  return makeSized(width);
+}
+
+const SpritePyramid::Sized& SpritePyramid::makeSized(int width) {
+  std::lock_guard lock(making_);
+  std::atomic<const Sized*>& slot = sized_[static_cast<std::size_t>(width - 1)];
+  if (const Sized* made = slot.load(std::memory_order_relaxed)) return *made;  // made meanwhile
+  ownedSized_.push_back(std::make_unique<Sized>());
+  Sized& sized = *ownedSized_.back();
+  if (width_ <= 0 || height_ <= 0) {
+    slot.store(&sized, std::memory_order_release);
+    return sized;
+  }
   const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * height_ / width_)));
   QImage picture = premultiplied(*image_);
   if (width != width_ || height != height_) {
@@ -90,21 +99,31 @@ const SpritePyramid::Sized& SpritePyramid::sizedFor(int width) {
     sized.first[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(first);
     sized.end[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(end);
   }
+  slot.store(&sized, std::memory_order_release);
   return sized;
 }
 
 SpritePyramid::~SpritePyramid() = default;
 
 const SpritePyramid::Level& SpritePyramid::levelFor(double pixelsPerTexel) {
-  int k = pixelsPerTexel > 0 ? static_cast<int>(std::ceil(2 * std::log2(pixelsPerTexel) - 1e-9)) : kFinestLevel;
-  k = std::clamp(k, kFinestLevel, kCoarsestLevel);
+  // Sizes beyond the range (or not a number) take the nearest end of it.
+  const double steps = pixelsPerTexel > 0 ? std::ceil(2 * std::log2(pixelsPerTexel) - 1e-9) : kFinestLevel;
+  int k = static_cast<int>(std::clamp(steps, static_cast<double>(kFinestLevel), static_cast<double>(kCoarsestLevel)));
   // Texel coordinates are 16.16 fixed point: no level beyond 8192 texels a side.
   while (k > kFinestLevel && std::max(width_, height_) * std::exp2(k / 2.0) > 8192) --k;
-  std::unique_ptr<Level>& slot = levels_[static_cast<std::size_t>(k - kFinestLevel)];
-  if (slot) return *slot;
+  if (const Level* made = levels_[static_cast<std::size_t>(k - kFinestLevel)].load(std::memory_order_acquire)) {
+    return *made;
+  }
+  return makeLevel(k);
+}
 
-  slot = std::make_unique<Level>();
-  Level& level = *slot;
+const SpritePyramid::Level& SpritePyramid::makeLevel(int k) {
+  std::lock_guard lock(making_);
+  std::atomic<const Level*>& slot = levels_[static_cast<std::size_t>(k - kFinestLevel)];
+  if (const Level* made = slot.load(std::memory_order_relaxed)) return *made;  // made meanwhile
+  ownedLevels_.push_back(std::make_unique<Level>());
+  Level& level = *ownedLevels_.back();
+
   QImage picture;
   if (image_ && width_ > 0 && height_ > 0) {
     picture = premultiplied(*image_);
@@ -126,6 +145,7 @@ const SpritePyramid::Level& SpritePyramid::levelFor(double pixelsPerTexel) {
     std::memcpy(level.pixels.data() + static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(level.stride) + 1,
                 picture.constScanLine(y), static_cast<std::size_t>(level.width) * 4);
   }
+  slot.store(&level, std::memory_order_release);
   return level;
 }
 

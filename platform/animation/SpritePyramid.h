@@ -9,9 +9,14 @@
 // every rotation, such as a round glow) on an axis-aligned context, the pyramid also keeps the
 // picture at exact pixel widths, with each row's first and last visible texel, so that the
 // rasteriser can copy whole rows.
+//
+// levelFor and sizedFor may be called from several threads at once (the rasteriser's helpers): a
+// level or size is made once, under a lock, and never changes or moves afterwards.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -55,10 +60,17 @@ class SpritePyramid {
   static constexpr int kWidestSized = 256;
 
  private:
+  const Level& makeLevel(int k);
+  const Sized& makeSized(int width);
+
   std::shared_ptr<platform::Image> image_;
   int width_ = 0, height_ = 0;
-  std::vector<std::unique_ptr<Level>> levels_;  // by k - kFinestLevel
-  std::vector<std::unique_ptr<Sized>> sized_;   // by width - 1
+  // Made on first use: the slots are read without the lock, filled under it.
+  std::mutex making_;
+  std::unique_ptr<std::atomic<const Level*>[]> levels_;  // by k - kFinestLevel
+  std::unique_ptr<std::atomic<const Sized*>[]> sized_;   // by width - 1
+  std::vector<std::unique_ptr<Level>> ownedLevels_;
+  std::vector<std::unique_ptr<Sized>> ownedSized_;
   bool radial_ = false;
 };
 

@@ -79,11 +79,20 @@ void CaptureMetadataOutput::injectMetadataObjects(std::vector<std::shared_ptr<Me
 void CaptureMetadataOutput::captureFrame(const std::shared_ptr<platform::Image>& frame, double time,
                                          const CaptureConnection& connection) {
   platform::dispatch::QueuePtr queue;
+  std::shared_ptr<CaptureMetadataOutputObjectsDelegate> delegate;
   {
     std::lock_guard lock(mutex_);
-    if (!queue_ || delegate_.expired() || (types_.empty() && injected_.empty())) return;
+    if (!queue_ || (types_.empty() && injected_.empty())) return;
+    delegate = delegate_.lock();
+    if (!delegate) return;
     queue = queue_;
   }
+  if (!delegate->wantsMetadataObjects()) {  // nothing found would be used: the picture goes unread
+    std::lock_guard lock(mutex_);
+    injected_.clear();  // handed in with this picture
+    return;
+  }
+  delegate.reset();  // held only by the delegate's owner, never by a picture on its way
   if (busy_.exchange(true)) return;  // the previous picture is still on its way: drop this one
   auto self = std::static_pointer_cast<CaptureMetadataOutput>(shared_from_this());
   queue->async([self, frame, time, input = connection.input] {
@@ -103,12 +112,17 @@ void CaptureMetadataOutput::process(const std::shared_ptr<platform::Image>& fram
   std::shared_ptr<CaptureMetadataOutputObjectsDelegate> delegate;
   {
     std::lock_guard lock(mutex_);
+    delegate = delegate_.lock();
     types = types_;
     for (auto& object : injected_) {
       if (has(types, object->type())) objects.push_back(std::move(object));
     }
     injected_.clear();
   }
+  // The delegate may have stopped wanting objects while the picture waited for the queue.
+  if (!delegate || !delegate->wantsMetadataObjects()) return;
+  delegate.reset();
+  picturesRead_.fetch_add(1);
   for (FoundCode& code : readCodes(*frame, types)) {
     objects.push_back(std::make_shared<MetadataMachineReadableCodeObject>(std::move(code.type), code.bounds,
                                                                           std::move(code.corners),

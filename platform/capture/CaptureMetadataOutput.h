@@ -7,7 +7,8 @@
 // same queue, tells the delegate the objects found: handed-in objects first, then the codes top
 // to bottom and left to right, in the picture's unit square (see MetadataObject.h). A picture
 // with nothing to report is not reported. While the delegate's queue is still busy with one
-// picture, newer pictures are dropped, as a camera drops late frames.
+// picture, newer pictures are dropped, as a camera drops late frames. A picture that arrives while
+// the delegate wants no objects (wantsMetadataObjects) is not read at all, nor reported.
 //
 // Types: availableMetadataObjectTypes lists every type this output can report once it is in a
 // session with a camera input (empty otherwise): the ten machine-readable code types and faces.
@@ -17,6 +18,7 @@
 // Thread-safe. The delegate is held weakly; the queue strongly.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,11 @@ class CaptureMetadataOutputObjectsDelegate {
   // The objects found in one picture, never empty; called on the delegate's queue.
   virtual void captureOutput(CaptureOutput& output, const std::vector<std::shared_ptr<MetadataObject>>& metadataObjects,
                              const CaptureConnection& connection) = 0;
+  // Whether the objects of a picture taken now would be used. The output asks when a picture
+  // arrives (on the session's thread) and again on the delegate's queue just before reading it,
+  // and leaves the picture unread while the answer is no: reading codes is the costly part of a
+  // camera view. Any thread; keep it quick. The default: always.
+  virtual bool wantsMetadataObjects() const { return true; }
 };
 
 class CaptureMetadataOutput : public CaptureOutput {
@@ -56,6 +63,9 @@ class CaptureMetadataOutput : public CaptureOutput {
   // Every type an output can report, in the order of the platform's list.
   static const std::vector<std::string>& allMetadataObjectTypes();
 
+  // Pictures read for codes since the output was made (for tests and measurements).
+  std::uint64_t picturesRead() const { return picturesRead_.load(); }
+
  protected:
   void captureFrame(const std::shared_ptr<platform::Image>& frame, double time,
                     const CaptureConnection& connection) override;
@@ -69,6 +79,7 @@ class CaptureMetadataOutput : public CaptureOutput {
   std::vector<std::string> types_;
   std::vector<std::shared_ptr<MetadataObject>> injected_;
   std::atomic<bool> busy_{false};  // a picture is on its way through the delegate's queue
+  std::atomic<std::uint64_t> picturesRead_{0};
 };
 
 }  // namespace av

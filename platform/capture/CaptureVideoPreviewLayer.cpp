@@ -64,16 +64,19 @@ std::shared_ptr<MetadataObject> CaptureVideoPreviewLayer::transformedMetadataObj
 
 void CaptureVideoPreviewLayer::draw(platform::GraphicsContext& context) {
   const platform::Rect area = bounds();
-  context.save();
+  const platform::GraphicsStateScope saved(context);
   context.clipToRect(area);
-  context.fillRect(area, platform::Color::black());
-  if (const auto frame = session_ ? session_->newestFrame() : nullptr) {
-    context.drawImage(*frame, pictureRect({static_cast<double>(frame->pixelWidth()),
-                                           static_cast<double>(frame->pixelHeight())}));
-  }
-  context.restore();
+  const auto frame = session_ ? session_->newestFrame() : nullptr;
+  const platform::Rect shown =
+      frame ? pictureRect({static_cast<double>(frame->pixelWidth()), static_cast<double>(frame->pixelHeight())})
+            : platform::Rect{};
+  const bool covered = frame && shown.minX() <= area.minX() && shown.minY() <= area.minY() &&
+                       shown.maxX() >= area.maxX() && shown.maxY() >= area.maxY() && frame->isOpaque();
+  if (!covered) context.fillRect(area, platform::Color::black());
+  if (frame) context.drawImage(*frame, shown);
 }
 
-bool CaptureVideoPreviewLayer::isContinuouslyAnimating() const { return session_ && session_->isRunning(); }
+// New pictures mark the screen (CaptureSession::takeFrame): no redraw between two of them.
+bool CaptureVideoPreviewLayer::isContinuouslyAnimating() const { return false; }
 
 }  // namespace av

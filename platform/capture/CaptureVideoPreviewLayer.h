@@ -1,8 +1,10 @@
 #pragma once
 // A layer that shows the newest picture of a capture session, placed by its video gravity in the
-// layer's bounds and clipped to them, over black (black alone before the first picture). While
-// its session runs it counts as continuously animating, so a window on screen redraws it at its
-// frame rate. Main thread only, as every layer.
+// layer's bounds and clipped to them, over black (black alone before the first picture; where a
+// picture covers the whole layer no black is drawn under it). Each new picture of the session marks
+// the screen for a new frame, so a window on screen redraws the layer when its picture changes, 30
+// times a second, not at every frame of the display: the layer does not count as continuously
+// animating. Main thread only, as every layer.
 
 #include <memory>
 #include <string>

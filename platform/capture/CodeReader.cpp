@@ -111,11 +111,12 @@ QImage luminanceOf(const QImage& source) {
   const QImage argb = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32
                           ? source
                           : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  QImage luminance(argb.width(), argb.height(), QImage::Format_Grayscale8);
-  for (int y = 0; y < argb.height(); ++y) {
+  const int width = argb.width(), height = argb.height();
+  QImage luminance(width, height, QImage::Format_Grayscale8);
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     uchar* out = luminance.scanLine(y);
-    for (int x = 0; x < argb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const QRgb p = in[x];
       out[x] = static_cast<uchar>((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
     }

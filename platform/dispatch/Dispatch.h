@@ -52,6 +52,19 @@ enum class Priority { High, Default, Low, Background };
 QueuePtr globalQueue(Priority priority = Priority::Default);
 QueuePtr createSerialQueue(std::string label);
 
+// Runs work(i) for every i in [0, iterations) and returns when all have run (dispatch_apply): on
+// the calling thread and on up to `threads` - 1 threads of the global queues' pool at the given
+// priority (`threads` 0: one per core the process may run on). Iterations run in no set order and
+// at the same time, so each must write only what is its own. The calling thread takes part and
+// never waits for a pool thread that has not started, so the call ends even when the pool is busy;
+// a pool thread that starts after the last iteration was handed out does nothing. The first
+// exception an iteration throws is passed to the caller once the others have run (those not
+// begun by then are skipped).
+void apply(std::size_t iterations, const std::function<void(std::size_t)>& work, unsigned threads = 0,
+           Priority priority = Priority::High);
+// The processors the calling process may run on (its affinity), at least 1.
+unsigned availableCores();
+
 // Lets background work end before a program's static objects are destroyed under it: waits until
 // no task of a global, serial or operation queue is queued or running, up to `timeoutSeconds` of
 // real time (false when some still are). Program mains call it on their way out.

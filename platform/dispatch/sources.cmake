@@ -1,5 +1,6 @@
 # Sources of this platform module (paths relative to this folder).
 list(APPEND PLATFORM_SOURCES
+  ${PLATFORM_MODULE_DIR}/Apply.cpp
   ${PLATFORM_MODULE_DIR}/Clock.cpp
   ${PLATFORM_MODULE_DIR}/GlobalQueue.cpp
   ${PLATFORM_MODULE_DIR}/MainLoop.cpp

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -102,15 +103,82 @@ TextCache& textCache() {
   return cache;
 }
 
+// Qt's raster engine hands every blend of 96 spans or more (a span: a run of pixels of one row) to
+// its global thread pool, in pieces of 64 spans, and waits for them. On a phone's screen a piece is
+// a few microseconds of work, less than waking a thread costs; with other work on the machine a
+// piece may wait for its thread for milliseconds; and on one core the pieces only add the
+// switching. So a large picture or fill without rotation is given to the painter in bands of device
+// rows, each under a clip, too few rows to reach that threshold: one span a row where the picture's
+// edges lie on whole pixels, up to three where they do not (the partly covered pixels at either
+// end), a few more for a turned one. Neither turned nor mirrored, the pixels are exactly those the
+// painter draws in one piece; turned or mirrored, a few pixels (the edges where two bands meet) may
+// come out up to 3 levels (of 255) apart. Shapes (rounded rectangles, ellipses) and text go to the
+// painter whole.
+constexpr int kThreadedSpans = 96;
+constexpr int kRowsAligned = kThreadedSpans - 1;
+constexpr int kRowsUnaligned = (kThreadedSpans - 1) / 3;
+constexpr int kRowsTurned = 16;
+std::atomic<bool> drawsInBands{true};
+
+bool onWholePixels(double value) { return std::fabs(value - std::round(value)) < 1e-6; }
+
+// Runs `draw`, which paints within `area` (the painter's coordinates), in bands as above when
+// that is large.
+template <typename Draw>
+void inBands(QPainter& painter, const QRectF& area, Draw&& draw) {
+  const QTransform t = painter.deviceTransform();
+  if (!drawsInBands.load(std::memory_order_relaxed) || t.type() > QTransform::TxShear || painter.device() == nullptr) {
+    draw();
+    return;
+  }
+  const bool turned = t.type() > QTransform::TxScale;
+  QRectF device = t.mapRect(area);
+  const bool aligned = onWholePixels(device.left()) && onWholePixels(device.top()) && onWholePixels(device.right()) &&
+                       onWholePixels(device.bottom());
+  device &= QRectF(0, 0, painter.device()->width(), painter.device()->height());
+  if (painter.hasClipping()) device &= t.mapRect(painter.clipBoundingRect());
+  if (!(device.height() > 0 && device.width() > 0)) {
+    draw();  // nothing shows (or an odd number): the painter knows best
+    return;
+  }
+  const int rows = turned ? kRowsTurned : aligned ? kRowsAligned : kRowsUnaligned;
+  const int top = static_cast<int>(std::floor(device.top())), bottom = static_cast<int>(std::ceil(device.bottom()));
+  if (bottom - top <= rows) {
+    draw();
+    return;
+  }
+  const int left = static_cast<int>(std::floor(device.left())), right = static_cast<int>(std::ceil(device.right()));
+  const QTransform world = painter.worldTransform();
+  for (int y = top; y < bottom; y += rows) {
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(QRect(left, y, right - left, std::min(rows, bottom - y)), Qt::IntersectClip);
+    painter.setWorldTransform(world);
+    draw();
+    painter.restore();
+  }
+}
+
 }  // namespace
+
+void GraphicsContext::setDrawsLargeAreasInBands(bool inBands) { drawsInBands.store(inBands, std::memory_order_relaxed); }
 
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 GraphicsContext::~GraphicsContext() = default;
 
-void GraphicsContext::save() { impl_->painter->save(); }
+void GraphicsContext::save() {
+  impl_->savedClips.push_back(impl_->clip);
+  impl_->painter->save();
+}
 
-void GraphicsContext::restore() { impl_->painter->restore(); }
+void GraphicsContext::restore() {
+  if (!impl_->savedClips.empty()) {
+    impl_->clip = impl_->savedClips.back();
+    impl_->savedClips.pop_back();
+  }
+  impl_->painter->restore();
+}
 
 void GraphicsContext::translate(double x, double y) { impl_->painter->translate(x, y); }
 
@@ -139,9 +207,35 @@ void GraphicsContext::setBlendMode(BlendMode mode) {
   }
 }
 
-void GraphicsContext::clipToRect(Rect rect) { impl_->painter->setClipRect(qRect(rect), Qt::IntersectClip); }
+void GraphicsContext::clipToRect(Rect rect) {
+  QPainter& p = *impl_->painter;
+  const QTransform t = p.deviceTransform();
+  Impl::Clip& clip = impl_->clip;
+  // On axes the device shares, a rectangle stays one, and the clips meet exactly; turned, only a
+  // box around them is known.
+  const QRectF device = t.mapRect(qRect(rect).normalized());
+  clip.rectangular = clip.rectangular && t.type() <= QTransform::TxScale;
+  clip.rect = clip.set ? clip.rect.intersected(device) : device;
+  if (clip.rect.isEmpty()) clip.rect = QRectF();
+  clip.set = true;
+  p.setClipRect(qRect(rect), Qt::IntersectClip);
+}
 
-void GraphicsContext::fillRect(Rect rect, Color color) { impl_->painter->fillRect(qRect(rect), qColor(color)); }
+void GraphicsContext::fillRect(Rect rect, Color color) {
+  QPainter& p = *impl_->painter;
+  const QRectF area = qRect(rect);
+  const QColor fill = qColor(color);
+  // An opaque fill on whole pixels replaces them in one go, without the blending that Qt spreads.
+  const QTransform t = p.deviceTransform();
+  const QRectF device = t.mapRect(area);
+  if (fill.alpha() == 255 && p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+      t.type() <= QTransform::TxScale && onWholePixels(device.left()) && onWholePixels(device.top()) &&
+      onWholePixels(device.right()) && onWholePixels(device.bottom())) {
+    p.fillRect(area, fill);
+    return;
+  }
+  inBands(p, area, [&] { p.fillRect(area, fill); });
+}
 
 void GraphicsContext::fillRoundedRect(Rect rect, double radius, Color color) {
   QPainter& p = *impl_->painter;
@@ -180,19 +274,25 @@ void GraphicsContext::strokeLine(Point from, Point to, Color color, double lineW
 void GraphicsContext::fillLinearGradient(Rect rect, Point start, Point end, const GradientStops& stops) {
   QLinearGradient gradient(QPointF(start.x, start.y), QPointF(end.x, end.y));
   gradient.setStops(qStops(stops));
-  impl_->painter->fillRect(qRect(rect), QBrush(gradient));
+  QPainter& p = *impl_->painter;
+  const QRectF area = qRect(rect);
+  inBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
 }
 
 void GraphicsContext::fillRadialGradient(Rect rect, Point center, double radius, const GradientStops& stops) {
   QRadialGradient gradient(QPointF(center.x, center.y), radius);
   gradient.setStops(qStops(stops));
-  impl_->painter->fillRect(qRect(rect), QBrush(gradient));
+  QPainter& p = *impl_->painter;
+  const QRectF area = qRect(rect);
+  inBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
 }
 
 void GraphicsContext::drawImage(const Image& image, Rect destination, std::optional<Rect> sourcePixels) {
   const QImage& source = image.impl().image;
   const QRectF from = sourcePixels ? qRect(*sourcePixels) : QRectF(0, 0, source.width(), source.height());
-  impl_->painter->drawImage(qRect(destination), source, from);
+  QPainter& p = *impl_->painter;
+  const QRectF to = qRect(destination);
+  inBands(p, to, [&] { p.drawImage(to, source, from); });
 }
 
 void GraphicsContext::drawImageWithCapInsets(const Image& image, Rect destination, EdgeInsets caps) {
@@ -220,7 +320,7 @@ void GraphicsContext::drawImageWithCapInsets(const Image& image, Rect destinatio
       const QRectF from(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]);
       const QRectF to(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]);
       if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0) continue;
-      p.drawImage(to, source, from);
+      inBands(p, to, [&] { p.drawImage(to, source, from); });
     }
   }
 }
@@ -252,6 +352,20 @@ std::optional<GraphicsContext::PixelTarget> GraphicsContext::pixelTarget() {
 // The raster painter writes straight into its image, so nothing is pending.
 void GraphicsContext::flush() {}
 
+std::optional<Rect> GraphicsContext::exactDeviceClip() const {
+  const QPaintDevice* device = impl_->painter->device();
+  const QRectF whole(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+  const Impl::Clip& clip = impl_->clip;
+  if (!clip.set) return Rect{whole.x(), whole.y(), whole.width(), whole.height()};
+  const QRectF r = clip.rect;
+  if (!clip.rectangular || !std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) ||
+      !std::isfinite(r.height())) {
+    return std::nullopt;
+  }
+  const QRectF inside = r.intersected(whole);
+  return Rect{inside.x(), inside.y(), inside.width(), inside.height()};
+}
+
 Rect GraphicsContext::deviceClip() const {
   const QPainter& p = *impl_->painter;
   const QPaintDevice* device = p.device();
@@ -269,6 +383,9 @@ struct ImageContext::State {
   double scale = 1;
   QPainter painter;
   std::unique_ptr<GraphicsContext> context;
+  std::weak_ptr<Image> shared;  // the last frame handed out without a copy
+  QTransform transform;         // the painter's, while it rests between frames
+  QPainter::RenderHints hints;
 };
 
 ImageContext::ImageContext(Size points, double scale, bool opaque) : state_(std::make_unique<State>()) {
@@ -299,6 +416,34 @@ std::shared_ptr<Image> ImageContext::image() {
   if (state_->width == 0 || state_->height == 0) return Image::blank(state_->width, state_->height, state_->scale);
   // A copy: the painter goes on writing into its own buffer.
   return Image::Impl::wrap(state_->image.copy(), state_->scale);
+}
+
+std::shared_ptr<Image> ImageContext::sharedFrame() {
+  State& s = *state_;
+  if (s.width == 0 || s.height == 0) return Image::blank(s.width, s.height, s.scale);
+  // An image being painted on is copied when shared: the painter rests until the next frame.
+  if (s.painter.isActive()) {
+    s.transform = s.painter.worldTransform();
+    s.hints = s.painter.renderHints();
+    s.painter.end();
+  }
+  auto frame = Image::Impl::wrap(s.image, s.scale);  // shares the pixels
+  s.shared = frame;
+  return frame;
+}
+
+void ImageContext::beginFrame() {
+  State& s = *state_;
+  if (!s.shared.expired() || !s.image.isDetached()) {
+    // The last frame is still held: new pixels for the painter; the frame keeps the old ones.
+    s.image = QImage(s.image.width(), s.image.height(), QImage::Format_ARGB32_Premultiplied);
+  }
+  s.shared.reset();
+  if (!s.painter.isActive()) {
+    s.painter.begin(&s.image);
+    s.painter.setRenderHints(s.hints);
+    s.painter.setWorldTransform(s.transform);
+  }
 }
 
 }  // namespace platform

@@ -67,10 +67,21 @@ class GraphicsContext {
   };
   std::optional<PixelTarget> pixelTarget();
   void flush();
-  // The device clip in pixels.
+  // The device clip in pixels: a rectangle holding all of it (the clip itself may be turned).
   Rect deviceClip() const;
+  // The device clip in pixels when it is exactly a rectangle there (every clip set on whole-pixel
+  // axes), nullopt when it is some other shape: a direct writer must then leave clipping to the
+  // context.
+  std::optional<Rect> exactDeviceClip() const;
 
   Impl& impl() { return *impl_; }
+
+  // Whether large pictures and fills without rotation go to the window system's painter in bands
+  // of rows (the default), which keeps it from spreading them over threads of its own at a cost
+  // greater than the work (see GraphicsContext.cpp); the pixels are the same either way (within 3
+  // levels on a few pixels of a turned or mirrored drawing). For the whole process; meant for tests
+  // and measurements.
+  static void setDrawsLargeAreasInBands(bool inBands);
 
  private:
   std::unique_ptr<Impl> impl_;
@@ -99,6 +110,13 @@ class ImageContext {
   GraphicsContext& context();
   // The picture drawn so far (the context may go on drawing afterwards).
   std::shared_ptr<Image> image();
+
+  // For a context that draws frame after frame, each painting every pixel (the screen): the frame
+  // drawn so far without a copy, sharing the context's pixels. The context then rests: before it
+  // draws the next frame, beginFrame() readies it again, with new pixels (not cleared) while the
+  // last frame shared is still held by someone, so a frame once handed out never changes.
+  std::shared_ptr<Image> sharedFrame();
+  void beginFrame();
 
  private:
   struct State;

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 #include "platform/graphics/GraphicsContext.h"
 
 namespace platform {
@@ -17,6 +19,18 @@ struct GraphicsContext::Impl {
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
   }
   QPainter* painter;
+
+  // The clips set through the context, in device pixels, kept beside the painter's (which can give
+  // its clip back only by costly and, for extreme transforms, unsafe conversions): the rectangle
+  // they leave, while every one was set on axes the device shares; saved and restored with the
+  // painter's state.
+  struct Clip {
+    bool set = false;
+    bool rectangular = true;
+    QRectF rect;
+  };
+  Clip clip;
+  std::vector<Clip> savedClips;
 };
 
 }  // namespace platform

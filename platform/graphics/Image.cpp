@@ -70,11 +70,15 @@ Image::Image(std::unique_ptr<Impl> impl, double scale) : impl_(std::move(impl)),
 
 Image::~Image() = default;
 
+bool Image::isOpaque() const { return impl_->opaque; }
+
 std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> bytes, double scale) {
   if (bytes.empty()) return nullptr;
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) return nullptr;
-  return Impl::wrap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), scale);
+  const bool opaque = !image.hasAlphaChannel();  // as the file has it, before the conversion
+  return std::make_shared<Image>(
+      std::make_unique<Impl>(Impl{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque}), scale);
 }
 
 std::shared_ptr<Image> Image::fromCompleteData(std::span<const std::uint8_t> bytes, double scale) {
@@ -210,7 +214,7 @@ std::shared_ptr<Image> Image::drawnInto(Size outputSize, Rect drawRect, double r
 }
 
 std::shared_ptr<Image> Image::copy() const {
-  auto image = std::make_shared<Image>(std::make_unique<Impl>(Impl{impl_->image}), scale_);
+  auto image = std::make_shared<Image>(std::make_unique<Impl>(Impl{impl_->image, impl_->opaque}), scale_);
   image->frames_ = frames_;
   image->duration_ = duration_;
   image->resourceName_ = resourceName_;

@@ -47,6 +47,9 @@ class Image {
   // Non-premultiplied ARGB of one pixel (0 outside).
   std::uint32_t pixel(int x, int y) const;
   bool isGreyscale() const;
+  // Whether the picture is known to cover all its pixels: it came from a file or format without
+  // transparency (a JPEG). False when it may have transparent pixels.
+  bool isOpaque() const;
 
   std::optional<std::vector<std::uint8_t>> pngData() const;
   std::optional<std::vector<std::uint8_t>> jpegData(double quality) const;  // quality 0...1

@@ -143,6 +143,7 @@ std::shared_ptr<platform::Image> renderScreen() {
   const Screen& screen = Screen::main();
   const Rect bounds = screen.bounds();
   platform::ImageContext& image = screenContext(bounds.size, screen.scale());
+  image.beginFrame();  // every pixel is drawn anew below
   GraphicsContext& ctx = image.context();
   Pass pass{ctx};
   {
@@ -164,7 +165,7 @@ std::shared_ptr<platform::Image> renderScreen() {
     if (barPending) drawTree(pass, bar.layer(), 1);
   }
   setContinuousLayerOnScreen(pass.continuous);
-  return image.image();
+  return image.sharedFrame();  // no copy: the next frame takes new pixels while this one is held
 }
 
 std::shared_ptr<platform::Image> renderView(const View& view, double scale) {

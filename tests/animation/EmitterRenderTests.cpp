@@ -1,16 +1,20 @@
-// The emitter's drawing, checked by pixels: additive and over blending, tint, size at the context's
-// scale, orientation, nothing drawn once the particles are gone, and its place among sublayers.
+// The emitter's drawing, checked by pixels: additive and over blending (with either set of blending
+// loops), tint, size at the context's scale, orientation, nothing drawn once the particles are gone,
+// the same pixels on one thread and on several in every render mode, nothing drawn outside the clip
+// whatever the geometry, and its place among sublayers.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <memory>
 #include <vector>
 
 #include "platform/animation/EmitterLayer.h"
+#include "platform/animation/SpanBlend.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Window.h"
@@ -59,6 +63,8 @@ class EmitterDrawing : public ::testing::Test {
 };
 
 TEST_F(EmitterDrawing, BlendModes) {
+  std::vector<const ui::spans::Blender*> blenders{&ui::spans::portableBlender()};
+  if (ui::spans::sse2Blender()) blenders.push_back(ui::spans::sse2Blender());
   struct Case {
     ui::EmitterRenderMode mode;
     Color tint;
@@ -70,22 +76,27 @@ TEST_F(EmitterDrawing, BlendModes) {
       {ui::EmitterRenderMode::Unordered, Color(1, 0, 0, 1), 0xffff0000},       // covers
       {ui::EmitterRenderMode::OldestFirst, Color(1, 1, 1, 0.5), 0xffa0a0a0},   // half over
   };
-  for (const Case& c : cases) {
-    cell->setColor(c.tint);
-    layer = EmitterLayer::layer();
-    layer->setEmitterPosition({20, 20});
-    layer->setEmitterCells({cell});
-    layer->setRenderMode(c.mode);
-    clock.advance(1.1);
-    ASSERT_EQ(layer->particleCount(), 1u);
-    const auto image = render(Color::withWhite(0x40 / 255.0));
-    const std::uint32_t centre = image->pixel(20, 20);
-    for (int shift : {0, 8, 16, 24}) {
-      EXPECT_NEAR(channel(centre, shift), channel(c.expected, shift), 2) << std::hex << centre << " vs " << c.expected;
+  for (const ui::spans::Blender* blender : blenders) {
+    ui::spans::setActiveBlender(blender);
+    for (const Case& c : cases) {
+      cell->setColor(c.tint);
+      layer = EmitterLayer::layer();
+      layer->setEmitterPosition({20, 20});
+      layer->setEmitterCells({cell});
+      layer->setRenderMode(c.mode);
+      clock.advance(1.1);
+      ASSERT_EQ(layer->particleCount(), 1u);
+      const auto image = render(Color::withWhite(0x40 / 255.0));
+      const std::uint32_t centre = image->pixel(20, 20);
+      for (int shift : {0, 8, 16, 24}) {
+        EXPECT_NEAR(channel(centre, shift), channel(c.expected, shift), 2)
+            << blender->name << ": " << std::hex << centre << " vs " << c.expected;
+      }
+      EXPECT_EQ(image->pixel(2, 2), 0xff404040u);  // away from the particle
+      EXPECT_EQ(layer->lastDrawStatistics().particlesDrawn, 1u);
     }
-    EXPECT_EQ(image->pixel(2, 2), 0xff404040u);  // away from the particle
-    EXPECT_EQ(layer->lastDrawStatistics().particlesDrawn, 1u);
   }
+  ui::spans::setActiveBlender(nullptr);
 }
 
 TEST_F(EmitterDrawing, SizeFollowsScaleAndContextScale) {
@@ -177,25 +188,109 @@ TEST_F(EmitterDrawing, CellWithoutContentsDrawsNothing) {
 }
 
 TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
-  // Enough particles to be drawn in bands by several threads: the result must not depend on it.
-  cell->setBirthRate(3000);
+  // Enough big particles to be made and blended by several threads, still and turned, in every
+  // render mode: the pixels must not depend on it.
+  const ui::EmitterRenderMode modes[] = {ui::EmitterRenderMode::Additive, ui::EmitterRenderMode::Unordered,
+                                         ui::EmitterRenderMode::OldestFirst, ui::EmitterRenderMode::OldestLast,
+                                         ui::EmitterRenderMode::BackToFront};
+  cell->setBirthRate(6000);
   cell->setLifetime(2);
   cell->setVelocity(15);
   cell->setEmissionRange(7);
   cell->setColor(Color(0.1, 0.05, 0.02, 0.5));
   cell->setScale(3);
-  clock.advance(1.5);
-  ui::EmitterLayer::setDrawingThreadLimit(1);
-  const auto first = render(Color::black(), 2);  // the drawing thread alone
-  ui::EmitterLayer::setDrawingThreadLimit(0);
-  const auto second = render(Color::black(), 2);
-  EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 120000u);
-  int differences = 0;
-  for (int y = 0; y < 80; ++y) {
-    for (int x = 0; x < 80; ++x) differences += first->pixel(x, y) != second->pixel(x, y) ? 1 : 0;
+  cell->setContents(picture(8, 0xff808080, 0x80402010));
+  for (const double spin : {0.0, 1.3}) {
+    cell->setSpinRange(spin);
+    for (const ui::EmitterRenderMode mode : modes) {
+      layer = EmitterLayer::layer();
+      layer->setEmitterPosition({20, 20});
+      layer->setEmitterCells({cell});
+      layer->setRenderMode(mode);
+      clock.advance(1.5);
+      ASSERT_GT(layer->particleCount(), 8000u);
+      ui::EmitterLayer::setDrawingThreadLimit(1);
+      const auto first = render(Color::black(), 2);  // the drawing thread alone
+      ui::EmitterLayer::setDrawingThreadLimit(0);
+      const auto second = render(Color::black(), 2);
+      EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 120000u);
+      int differences = 0;
+      for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) differences += first->pixel(x, y) != second->pixel(x, y) ? 1 : 0;
+      }
+      EXPECT_EQ(differences, 0) << "mode " << static_cast<int>(mode) << ", spin " << spin;
+      EXPECT_NE(first->pixel(40, 40), 0xff000000u);
+    }
   }
-  EXPECT_EQ(differences, 0);
-  EXPECT_NE(first->pixel(40, 40), 0xff000000u);
+}
+
+// Geometry no screen should have (a profile with an infinite screen height, a position or scale
+// that is huge or not a number, a transform or clip of such numbers) draws nothing outside the
+// clip of the target, and never outside the target.
+TEST_F(EmitterDrawing, HostileGeometryStaysInsideTheClip) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    platform::Point position{20, 20};
+    double scale = 1;
+    double spin = 0;
+    platform::AffineTransform transform{};
+    platform::Rect clip{5, 5, 20, 20};
+  } cases[] = {
+      {"position not a number", {kNaN, 20}},
+      {"position infinite", {20, kInfinity}},
+      {"position minus infinite", {-kInfinity, -kInfinity}},
+      {"position huge", {1e300, -1e300}},
+      {"position beyond whole pixels", {3e9, 3e9}},
+      {"scale infinite", {20, 20}, kInfinity},
+      {"scale not a number", {20, 20}, kNaN},
+      {"scale huge", {20, 20}, 1e30},
+      {"scale huge, turned", {20, 20}, 1e30, 1},
+      {"scale tiny, turned", {20, 20}, 1e-300, 1},
+      {"spin not a number", {20, 20}, 1, kNaN},
+      {"transform not a number", {20, 20}, 1, 0, {kNaN, 0, 0, kNaN, 0, 0}},
+      {"transform infinite", {20, 20}, 1, 0, {1, 0, 0, 1, kInfinity, -kInfinity}},
+      {"transform huge", {20, 20}, 1, 0, {1e300, 0, 0, 1e300, -1e300, 1e300}},
+      {"transform turned and huge", {20, 20}, 1, 0, {1e200, 1e200, -1e200, 1e200, 0, 0}},
+      {"transform flat", {20, 20}, 1, 0, {1, 0, 0, 0, 0, 0}},
+      {"clip not a number", {20, 20}, 1, 0, {}, {kNaN, kNaN, kNaN, kNaN}},
+      {"clip infinite", {20, 20}, 1, 0, {}, {-kInfinity, -kInfinity, kInfinity, kInfinity}},
+      {"clip beyond the target", {20, 20}, 1, 0, {}, {-1e300, 30, 1e300, 1e300}},
+      // Found by the fuzzer: a clip of no width under a later shear was taken as the box around it.
+      {"clip empty, sheared after", {20, 20}, 1, 0, {1, 0.109375, 0.9375, 0.984375, 0, 0}, {5, 0, 0, 34.375}},
+  };
+  constexpr std::uint32_t kGround = 0xff123456;
+  for (const Case& c : cases) {
+    cell->setScale(c.scale);
+    cell->setSpin(c.spin);
+    layer = EmitterLayer::layer();
+    layer->setEmitterPosition(c.position);
+    layer->setEmitterCells({cell});
+    clock.advance(1.1);
+    platform::ImageContext image({40, 40}, 1);
+    auto& context = image.context();
+    context.fillRect({0, 0, 40, 40}, Color(0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 1));
+    context.save();
+    context.clipToRect(c.clip);
+    context.concat(c.transform);
+    layer->draw(context);
+    context.restore();
+    const auto drawn = image.image();
+    // Outside the clip nothing changed, where the clip can be told (an infinite one or one not a
+    // number leaves the whole target, and drawing outside the target would end the test).
+    const platform::Rect clip = c.clip;
+    if (!std::isfinite(clip.minX()) || !std::isfinite(clip.maxX()) || !std::isfinite(clip.minY()) ||
+        !std::isfinite(clip.maxY())) {
+      continue;
+    }
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool inside = x >= clip.minX() && x < clip.maxX() && y >= clip.minY() && y < clip.maxY();
+        if (!inside) ASSERT_EQ(drawn->pixel(x, y), kGround) << c.what << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(EmitterInTree, InsertedBeyondTheEndLiesOnTop) {

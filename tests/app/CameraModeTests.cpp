@@ -88,6 +88,23 @@ class CameraModeTest : public TapestraTest {
   }
 };
 
+TEST_F(CameraModeTest, NoPictureIsReadWhileAnAlertIsUp) {
+  launchWithCameras(kLink, nullptr);
+  const auto controller = open();
+  frame(*controller);
+  ASSERT_TRUE(ui::AlertView::visibleAlert());
+  const auto& output = *controller->metadataOutput();
+  const std::uint64_t read = output.picturesRead();
+  EXPECT_EQ(read, 1u);
+  for (int i = 0; i < 10; ++i) frame(*controller);
+  EXPECT_EQ(output.picturesRead(), read) << "pictures read for codes that no alert could show";
+  ASSERT_TRUE(ui::AlertView::tapButtonOfVisibleAlert("Cancel"));
+  frame(*controller);
+  EXPECT_EQ(output.picturesRead(), read + 1);
+  EXPECT_TRUE(ui::AlertView::visibleAlert());  // the same code, still in view, raises the next alert
+  EXPECT_EQ(controller->foundBarcodes().size(), 2u);
+}
+
 TEST_F(CameraModeTest, TheCameraRunsUnderTheLockScreenWhileTheScreenIsShown) {
   launchWithCameras(kLink, kMail);
   const auto controller = open();

@@ -111,6 +111,21 @@ TEST_F(CameraWallpaperTest, ACodeInViewIsReportedAtMostOnceEveryThreeSeconds) {
   }
 }
 
+TEST_F(CameraWallpaperTest, NoPictureIsReadInTheThreeSecondsAfterAReport) {
+  cameras(testing_support::qrencode("https://example.com/quiet"));
+  const auto view = wallpaper();
+  frames(av::CaptureSession::kFrameInterval);
+  ASSERT_TRUE(alert());
+  alert()->dismissWithClickedButtonIndex(0, false);
+  const auto& output = *view->metadataOutput();
+  EXPECT_EQ(output.picturesRead(), 1u);
+  frames(2.9);
+  EXPECT_EQ(output.picturesRead(), 1u) << "read a picture whose code could not be reported";
+  frames(0.2);  // three seconds after the report: read, and reported
+  EXPECT_EQ(output.picturesRead(), 2u);
+  EXPECT_TRUE(alert());
+}
+
 TEST_F(CameraWallpaperTest, TheThrottleCountsThreeSecondsOnTheDispatchClock) {
   cameras(nullptr);
   const auto view = wallpaper();

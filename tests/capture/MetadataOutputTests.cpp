@@ -1,5 +1,6 @@
 // What the metadata output reports, when and where.
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 
@@ -115,6 +116,30 @@ TEST_F(MetadataOutputTest, PicturesArrivingWhileTheDelegateIsBusyAreDropped) {
   EXPECT_EQ(delegate->reportCount(), 1u);
   advanceFrames(rig);
   EXPECT_EQ(delegate->reportCount(), 2u);
+}
+
+// A delegate that wants no objects for a while (a view whose detection gate is closed): its
+// pictures are not read at all, and a face handed in with one of them goes with it.
+TEST_F(MetadataOutputTest, APictureTheDelegateDoesNotWantIsNotRead) {
+  class Choosy : public RecordingDelegate {
+   public:
+    bool wantsMetadataObjects() const override { return wants.load(); }
+    std::atomic<bool> wants{false};
+  };
+  Rig rig = makeRig({av::MetadataObjectTypeFace, av::MetadataObjectTypeQRCode});
+  auto choosy = std::make_shared<Choosy>();
+  rig.output->setMetadataObjectsDelegate(choosy, rig.queue);
+  rig.session->startRunning();
+  rig.output->injectMetadataObjects({std::make_shared<av::MetadataFaceObject>(platform::Rect{0.1, 0.1, 0.2, 0.2}, 7)});
+  advanceFrames(rig, 3);
+  EXPECT_EQ(rig.output->picturesRead(), 0u);
+  EXPECT_EQ(choosy->reportCount(), 0u);
+  choosy->wants = true;
+  advanceFrames(rig, 2);
+  EXPECT_EQ(rig.output->picturesRead(), 2u);
+  ASSERT_EQ(choosy->reportCount(), 2u);
+  EXPECT_EQ(choosy->reports()[0].size(), 1u);  // the code alone: the face went with its picture
+  EXPECT_EQ(choosy->lastCodes().front().first, av::MetadataObjectTypeQRCode);
 }
 
 TEST_F(MetadataOutputTest, AGoneDelegateIsToldNothing) {

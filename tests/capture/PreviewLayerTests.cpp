@@ -1,8 +1,10 @@
-// The preview layer: pictures placed by the video gravity, objects converted into its points.
+// The preview layer: pictures placed by the video gravity, objects converted into its points, a
+// redraw for each new picture (not at every display frame), no black under a picture that covers.
 
 #include "CaptureFixture.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/DisplayState.h"
 
 namespace capture_tests {
 namespace {
@@ -49,8 +51,11 @@ TEST_F(PreviewLayerTest, DrawsTheNewestPictureByItsGravityOverBlack) {
   EXPECT_EQ(layer_->videoGravity(), av::LayerVideoGravityResizeAspect);
   EXPECT_EQ(drawn()->pixel(10, 10), kBlack);  // no picture yet
   EXPECT_FALSE(layer_->isContinuouslyAnimating());
+  ui::takeNeedsDisplay();
   takeOnePicture();
-  EXPECT_TRUE(layer_->isContinuouslyAnimating());
+  // A new picture asks for a new frame; the layer is not redrawn at every frame between pictures.
+  EXPECT_TRUE(ui::takeNeedsDisplay());
+  EXPECT_FALSE(layer_->isContinuouslyAnimating());
 
   struct Probe {
     int x, y;

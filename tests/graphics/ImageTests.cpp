@@ -94,6 +94,21 @@ TEST(ImageCoding, JpegMadeHereDecodes) {
   EXPECT_TRUE(near(decoded->pixel(8, 8), 0xFF3080C0, 6)) << std::hex << decoded->pixel(8, 8);
 }
 
+TEST(ImageCoding, APictureFromAFormatWithoutTransparencyIsKnownOpaque) {
+  const std::vector<std::uint32_t> pixels(16 * 16, 0xFF3080C0);
+  const auto made = Image::fromArgb(16, 16, pixels);
+  EXPECT_FALSE(made->isOpaque());  // ARGB: it may have transparent pixels
+  const auto jpeg = Image::fromData(*made->jpegData(0.9));
+  ASSERT_TRUE(jpeg);
+  EXPECT_TRUE(jpeg->isOpaque());
+  std::vector<std::uint32_t> holed = pixels;
+  holed[5] = 0x00000000;
+  const auto png = Image::fromData(*Image::fromArgb(16, 16, holed)->pngData());
+  ASSERT_TRUE(png);
+  EXPECT_FALSE(png->isOpaque());
+  EXPECT_TRUE(jpeg->withResourceName("camera")->isOpaque());  // the same picture under another name
+}
+
 TEST(ImageCoding, RejectsBytesThatAreNoImage) {
   const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', 0, 1, 2, 3};
   EXPECT_FALSE(Image::fromData(garbage));

@@ -85,6 +85,36 @@ TEST_F(DetectionTest, AnAlertUpBlocksFurtherAlertsAndAnyAnswerReArms) {
   EXPECT_EQ(alert()->message(), "Get an URL link: https://example.com/a");
 }
 
+// The gate closed, the code reader is not asked at all: its codes would be thrown away.
+TEST_F(DetectionTest, NoPictureIsReadWhileTheGateIsClosed) {
+  cameras(picture({{testing_support::qrencode("https://example.com/gate"), kMiddle}}));
+  auto wallpaper = running();
+  nextFrame(*wallpaper);
+  ASSERT_TRUE(alert());
+  const std::uint64_t read = wallpaper->metadataOutput()->picturesRead();
+  EXPECT_EQ(read, 1u);
+  for (int frame = 0; frame < 10; ++frame) nextFrame(*wallpaper);
+  EXPECT_EQ(wallpaper->metadataOutput()->picturesRead(), read) << "read while an alert is up";
+  ASSERT_TRUE(ui::AlertView::tapButtonOfVisibleAlert("Cancel"));
+  nextFrame(*wallpaper);
+  EXPECT_EQ(wallpaper->metadataOutput()->picturesRead(), read + 1);
+  ASSERT_TRUE(alert());
+  alert()->dismissWithClickedButtonIndex(0, false);
+
+  // A preset that reads no code: nothing is read, however long the camera runs.
+  wallpaper.reset();
+  wallpaper = running(false);
+  for (int frame = 0; frame < 30; ++frame) nextFrame(*wallpaper);
+  EXPECT_EQ(wallpaper->metadataOutput()->picturesRead(), 0u);
+  EXPECT_TRUE(wallpaper->captureSession()->isRunning());
+  EXPECT_GE(wallpaper->captureSession()->framesCaptured(), 30u);  // the picture lives on
+  // Reading codes again: the next picture is read, and its code shown.
+  wallpaper->setWallpaperOptions(platform::Dictionary{{"qr", true}});
+  nextFrame(*wallpaper);
+  EXPECT_EQ(wallpaper->metadataOutput()->picturesRead(), 1u);
+  EXPECT_TRUE(alert());
+}
+
 TEST_F(DetectionTest, TwoCodesInAFrameGiveOneAlertForTheLaterOne) {
   // Codes come top to bottom: the lower one is the later.
   cameras(picture(

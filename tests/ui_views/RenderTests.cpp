@@ -211,6 +211,27 @@ TEST_F(Render, ScreenDrawsTheVisibleWindowsByLevel) {
   EXPECT_EQ(ui::renderScreen()->pixel(300, 300), Black);
 }
 
+TEST_F(Render, AFrameHandedOutNeverChangesWhileItIsHeld) {
+  // The screen's pixels go out without a copy: a frame still held when the next is drawn keeps
+  // its pixels; one let go is drawn over.
+  testing_support::TemporaryDeviceRoot deviceRoot;
+  auto window = std::make_shared<ui::Window>(Rect{0, 0, 320, 568});
+  window->setBackgroundColor(Color::blue());
+  window->makeKeyAndVisible();
+  const auto first = ui::renderScreen();
+  window->setBackgroundColor(Color::green());
+  const auto second = ui::renderScreen();
+  EXPECT_EQ(first->pixel(100, 100), Blue);
+  EXPECT_EQ(second->pixel(100, 100), Green);
+  window->setBackgroundColor(Color::red());
+  EXPECT_EQ(ui::renderScreen()->pixel(100, 100), Red);  // let go at once
+  window->setBackgroundColor(Color::blue());
+  const auto fourth = ui::renderScreen();
+  EXPECT_EQ(fourth->pixel(100, 100), Blue);
+  EXPECT_EQ(first->pixel(100, 100), Blue);
+  EXPECT_EQ(second->pixel(100, 100), Green);
+}
+
 TEST_F(Render, ContinuouslyAnimatingLayersAreNoted) {
   struct Busy : ui::Layer {
     bool isContinuouslyAnimating() const override { return true; }

@@ -1,7 +1,6 @@
 #include "wallpapers/Ostrelid/Ostrelid.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/Engine/ValueNumbers.h"
 #include "platform/dispatch/Dispatch.h"
@@ -16,32 +15,6 @@ constexpr const char* kBack = "back";
 constexpr const char* kFront = "front";
 
 }  // namespace
-
-// The metadata output's delegate. The gate lives here, where the metadata queue and the main thread
-// both reach it; the wallpaper is reached only on the main queue.
-class Ostrelid::MetadataDelegate final : public av::CaptureMetadataOutputObjectsDelegate {
- public:
-  // captureOutput:didOutputMetadataObjects:fromConnection:, on the metadata queue.
-  void captureOutput(av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
-                     const av::CaptureConnection&) override {
-    if (objects.empty()) return;
-    if (!isDetactable.exchange(false)) return;  // closed: the frame is dropped
-    platform::dispatch::mainQueue()->async([wallpaper = wallpaper_, objects] {
-      if (const auto self = wallpaper.lock()) self->handleMetadataObjects(objects);
-    });
-  }
-
-  // Opens the gate again, unless codes are not wanted.
-  void rearm() { isDetactable = codesWanted.load(); }
-  // Main thread, before the output knows this delegate.
-  void setWallpaper(std::weak_ptr<Ostrelid> wallpaper) { wallpaper_ = std::move(wallpaper); }
-
-  std::atomic<bool> isDetactable{false};
-  std::atomic<bool> codesWanted{true};
-
- private:
-  std::weak_ptr<Ostrelid> wallpaper_;  // observed
-};
 
 // --- class methods ---
 
@@ -80,10 +53,10 @@ std::shared_ptr<Ostrelid> Ostrelid::create(ui::Rect frame) {
   return wallpaper;
 }
 
-Ostrelid::Ostrelid(ui::Rect frame)
-    : ProceduralWallpaperView(frame), metadataDelegate_(std::make_shared<MetadataDelegate>()) {}
+Ostrelid::Ostrelid(ui::Rect frame) : ProceduralWallpaperView(frame) {}
 
 Ostrelid::~Ostrelid() {
+  if (gate_) gate_->disconnect();
   camera_.tearDown();
   foundBarcodes_.clear();
   allowedBarcodeTypes_.clear();
@@ -91,15 +64,15 @@ Ostrelid::~Ostrelid() {
 
 void Ostrelid::AddScanView() {
   shakeDetector().setIsShakeDetectable(true);
-  metadataDelegate_->isDetactable = true;
   setupCaptureSession();
 
   previewView_ = std::make_shared<ui::View>(frame());
-  previewView_->setBackgroundColor(ui::Color::black());  // what shows without a camera
   addSubview(previewView_);
   if (const auto& layer = camera_.previewLayer()) {
-    layer->setFrame(previewView_->bounds());
+    layer->setFrame(previewView_->bounds());  // it draws black until the first picture
     previewView_->layer().addSublayer(layer);
+  } else {
+    previewView_->setBackgroundColor(ui::Color::black());  // what shows without a camera
   }
   foundBarcodes_.clear();
 
@@ -118,8 +91,21 @@ void Ostrelid::AddScanView() {
 }
 
 void Ostrelid::setupCaptureSession() {
-  metadataDelegate_->setWallpaper(std::static_pointer_cast<Ostrelid>(shared_from_this()));
-  camera_.setupCaptureSession(metadataDelegate_);
+  if (!gate_) {
+    // captureOutput:didOutputMetadataObjects:fromConnection:, on the metadata queue: a picture with
+    // objects closes the gate and goes to the main queue; the wallpaper is reached there only, and
+    // weakly, so a metadata queue never holds the last reference to the view.
+    gate_ = std::make_shared<DetectionGate>(
+        true, [this, weak = std::weak_ptr<Ostrelid>(std::static_pointer_cast<Ostrelid>(shared_from_this()))](
+                  av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
+                  const av::CaptureConnection&) {
+          if (objects.empty() || !gate_->close()) return;  // closed meanwhile: the picture is dropped
+          platform::dispatch::mainQueue()->async([weak, objects] {
+            if (const auto self = weak.lock()) self->handleMetadataObjects(objects);
+          });
+        });
+  }
+  camera_.setupCaptureSession(gate_);
 }
 
 // --- the protocol ---
@@ -143,11 +129,10 @@ void Ostrelid::setAnimating(bool animating) {
   }
 }
 
-bool Ostrelid::isDetactable() const { return metadataDelegate_->isDetactable; }
+bool Ostrelid::isDetactable() const { return gate_ && gate_->flag(); }
 
 void Ostrelid::setIsDetactable(bool detectable) {
-  metadataDelegate_->codesWanted = detectable;
-  metadataDelegate_->isDetactable = detectable;
+  if (gate_) gate_->setWanted(detectable);
 }
 
 // --- detection ---
@@ -169,7 +154,7 @@ void Ostrelid::handleMetadataObjects(const std::vector<std::shared_ptr<av::Metad
     if (barcode && barcode->getBarcodeData() && isAllowed(barcode->getBarcodeType())) validBarcodeFound(barcode);
   }
   if (foundBarcodes_.empty()) {
-    metadataDelegate_->rearm();
+    gate_->open();
     return;
   }
   showBarcodeAlert();
@@ -179,8 +164,8 @@ void Ostrelid::showBarcodeAlert() {
   for (const auto& barcode : foundBarcodes_) {
     const auto data = barcode->getBarcodeData();
     if (!data) continue;
-    BarcodeAlert::showBarcodeAlert(*data, [delegate = std::weak_ptr<MetadataDelegate>(metadataDelegate_)] {
-      if (const auto gate = delegate.lock()) gate->rearm();
+    BarcodeAlert::showBarcodeAlert(*data, [weakGate = std::weak_ptr<DetectionGate>(gate_)] {
+      if (const auto gate = weakGate.lock()) gate->open();
     });
   }
 }

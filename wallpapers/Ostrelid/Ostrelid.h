@@ -17,9 +17,10 @@
 //                 skipped.
 //   application   entering the background stops the session, coming back starts it
 //
-// The gate is shared by the metadata queue and the main thread (atomics). The output's delegate is
-// a small object of this class's (MetadataDelegate) that holds the wallpaper only weakly, so a
-// metadata queue never holds the last reference to the view. Made by create() (initWithFrame:).
+// The gate (DetectionGate) is the output's delegate, shared by the metadata queue and the main
+// thread; it holds the wallpaper only weakly, so a metadata queue never holds the last reference to
+// the view, and while it is closed (an alert up, a preset with "qr" NO, a frame on its way to the
+// main queue) no picture is read for codes. Made by create() (initWithFrame:).
 // Main thread, but for the metadata queue and the shake detector's sample queue.
 
 #include <memory>
@@ -32,6 +33,7 @@
 #include "platform/graphics/Image.h"
 #include "wallpapers/Common/ProceduralWallpaperView.h"
 #include "wallpapers/Ostrelid/Barcode.h"
+#include "wallpapers/Ostrelid/DetectionGate.h"
 #include "wallpapers/Ostrelid/ScanSession.h"
 
 class Ostrelid final : public ProceduralWallpaperView {
@@ -100,14 +102,12 @@ class Ostrelid final : public ProceduralWallpaperView {
   std::string className() const override { return kClassName; }
 
  private:
-  class MetadataDelegate;
-
   // The objects of one frame, on the main queue, once the metadata queue has closed the gate.
   void handleMetadataObjects(const std::vector<std::shared_ptr<av::MetadataObject>>& objects);
   bool isAllowed(const std::string& type) const;
 
   ScanSession camera_;
-  const std::shared_ptr<MetadataDelegate> metadataDelegate_;  // owned; the output observes it
+  std::shared_ptr<DetectionGate> gate_;  // owned; the output observes it; made at set-up
   std::shared_ptr<ui::View> previewView_;                     // owned (also our subview)
   std::vector<std::shared_ptr<Barcode>> foundBarcodes_;
   std::vector<std::string> allowedBarcodeTypes_;

@@ -39,6 +39,7 @@ CameraWallpaper::CameraWallpaper(ui::Rect frame) : View(frame) {
 }
 
 CameraWallpaper::~CameraWallpaper() {
+  if (gate_) gate_->disconnect();
   shake_.stop();  // no swap runs on the session from here on
   if (captureSession_) captureSession_->removeInterruptedObserver(interruptedObserver_);
   for (const auto& shown : alerts_) {
@@ -73,11 +74,16 @@ void CameraWallpaper::setUp() {
 
 void CameraWallpaper::addMetadataOutput() {
   if (metadataOutput_) return;
+  if (!gate_) {
+    // The view is the output's delegate through the gate, on the main queue like the view itself.
+    gate_ = std::make_shared<DetectionGate>(
+        true, [this](av::CaptureOutput& output, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
+                     const av::CaptureConnection& connection) { captureOutput(output, objects, connection); });
+  }
   metadataOutput_ = std::make_shared<av::CaptureMetadataOutput>();
   captureSession_->addOutput(metadataOutput_);
   metadataOutput_->setMetadataObjectTypes({av::MetadataObjectTypeQRCode});
-  metadataOutput_->setMetadataObjectsDelegate(std::static_pointer_cast<CameraWallpaper>(shared_from_this()),
-                                              platform::dispatch::mainQueue());
+  metadataOutput_->setMetadataObjectsDelegate(gate_, platform::dispatch::mainQueue());
 }
 
 void CameraWallpaper::setWallpaperOptions(const platform::Value& options) {
@@ -117,6 +123,7 @@ void CameraWallpaper::captureOutput(av::CaptureOutput&, const std::vector<std::s
   const double now = platform::dispatch::now();
   if (previousCapture_ && std::abs(now - *previousCapture_) < kReportInterval) return;
   previousCapture_ = now;
+  if (gate_) gate_->closeFor(kReportInterval);  // no picture is read until the next may be reported
   const std::string& text = *code->stringValue();
   std::shared_ptr<ui::AlertView> alert;
   if (platform::URLWithString(text)) {

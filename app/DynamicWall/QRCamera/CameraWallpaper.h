@@ -16,6 +16,8 @@
 //   shakes       CameraShakeSwap; the application's life cycle opens (foreground, active) and
 //                closes (background, resigning) detection and the audio session
 //
+// The output reports to the view through the camera views' detection gate (DetectionGate), closed
+// for the 3 seconds after a report, so that no picture is read whose code would not be reported.
 // Made by create() (initWithFrame:). Main thread, but for the shake detection's queue. The alerts
 // it delegates are told when it goes, so none calls back into a view that is gone.
 
@@ -33,6 +35,7 @@
 #include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
+#include "wallpapers/Ostrelid/DetectionGate.h"
 
 class CameraWallpaper final : public ui::View,
                               public springboard::SBFProceduralWallpaper,
@@ -98,6 +101,7 @@ class CameraWallpaper final : public ui::View,
   std::shared_ptr<av::CaptureSession> captureSession_;          // shared with the preview layer
   std::shared_ptr<av::CaptureVideoPreviewLayer> previewLayer_;  // owned (also our sublayer)
   std::shared_ptr<av::CaptureMetadataOutput> metadataOutput_;   // shared with the session
+  std::shared_ptr<DetectionGate> gate_;  // the output's delegate (it observes it); disconnected when we go
   std::uint64_t interruptedObserver_ = 0;
   bool animating_ = false;
   std::optional<double> previousCapture_;

@@ -4,11 +4,12 @@
 //
 // Threads: the metadata output reports on the serial queue "com.qlx.featurebuild.metadata", where
 // the record is made and the gate tested and closed; only the alert goes to the main queue. That
-// queue reaches the controller through the bridge: its lock is held for each call, and the
-// controller's destructor clears it (after a call under way has ended), so the queue never calls
-// into a controller that has gone, nor makes one go off the main thread. The accelerometer's queue
-// swaps the cameras on the session itself (CameraShakeSwap), holding nothing of the controller.
-// The destructor lives here, with the bridge it clears.
+// queue reaches the controller through the detection gate's bridge: its lock is held for each call,
+// and the controller's destructor disconnects it (after a call under way has ended), so the queue
+// never calls into a controller that has gone, nor makes one go off the main thread. While the gate
+// is closed (an alert up) no picture is read. The accelerometer's queue swaps the cameras on the
+// session itself (CameraShakeSwap), holding nothing of the controller. The destructor lives here,
+// with the gate it disconnects.
 
 #include <algorithm>
 
@@ -17,34 +18,21 @@
 #include "platform/foundation/Log.h"
 #include "wallpapers/Ostrelid/BarcodeAlert.h"
 
-struct ShowWallViewController::QueueBridge : av::CaptureMetadataOutputObjectsDelegate {
-  std::mutex mutex;
-  ShowWallViewController* controller = nullptr;  // not owned; cleared by the controller's destructor
-
-  void captureOutput(av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
-                     const av::CaptureConnection&) override {
-    std::lock_guard lock(mutex);
-    if (controller) controller->captureOutput(objects);
-  }
-};
-
 ShowWallViewController::~ShowWallViewController() {
-  if (bridge_) {
-    std::lock_guard lock(bridge_->mutex);  // waits for a report under way
-    bridge_->controller = nullptr;
-  }
+  if (gate_) gate_->disconnect();  // waits for a report under way
   shakeSwap_.stop();  // no swap runs on the session from here on
   camera_.tearDown();
   if (lazyScrollView_) lazyScrollView_->setControlDelegate(nullptr);
 }
 
 void ShowWallViewController::AddScanView() {
-  isDetactable_ = true;
-  if (!bridge_) {
-    bridge_ = std::make_shared<QueueBridge>();
-    bridge_->controller = this;
+  if (!gate_) {
+    gate_ = std::make_shared<DetectionGate>(
+        true, [this](av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
+                     const av::CaptureConnection&) { captureOutput(objects); });
   }
-  camera_.setupCaptureSession(bridge_);
+  gate_->open();
+  camera_.setupCaptureSession(gate_);
   previewView_ = std::make_shared<ui::View>(view()->frame());
   view()->insertSubviewBelow(previewView_, spriteView_.get());
   if (const auto& layer = camera_.previewLayer()) {
@@ -68,7 +56,7 @@ void ShowWallViewController::AddScanView() {
       observe(ui::ApplicationDidEnterBackgroundNotification, &ShowWallViewController::applicationDidEnterBackground);
 }
 
-void ShowWallViewController::setupCaptureSession() { camera_.setupCaptureSession(bridge_); }
+void ShowWallViewController::setupCaptureSession() { camera_.setupCaptureSession(gate_); }
 
 void ShowWallViewController::startRunning() { camera_.startRunning(); }
 
@@ -90,8 +78,7 @@ void ShowWallViewController::captureOutput(const std::vector<std::shared_ptr<av:
   if (!barcode || !barcode->getBarcodeData()) return;
   const auto types = allowedBarcodeTypes();
   if (std::find(types.begin(), types.end(), barcode->getBarcodeType()) == types.end()) return;
-  bool open = true;
-  if (isDetactable_.compare_exchange_strong(open, false)) validBarcodeFound(barcode);
+  if (gate_->close()) validBarcodeFound(barcode);
 }
 
 void ShowWallViewController::validBarcodeFound(const std::shared_ptr<Barcode>& barcode) {
@@ -106,7 +93,7 @@ void ShowWallViewController::showBarcodeAlert(const std::shared_ptr<Barcode>& ba
   platform::dispatch::mainQueue()->async([weak = weakSelf(), text = barcode->getBarcodeData().value_or("")] {
     if (!weak.lock()) return;
     BarcodeAlert::showBarcodeAlert(text, [weak] {
-      if (const auto self = weak.lock()) self->isDetactable_ = true;
+      if (const auto self = weak.lock()) self->gate_->open();
     });
   });
 }
@@ -116,7 +103,7 @@ void ShowWallViewController::swapFrontAndBackCameras() { shakeSwap_.swapFrontAnd
 void ShowWallViewController::addMotionFeature() { shakeSwap_.start(camera_.captureSession()); }
 
 void ShowWallViewController::alertViewClickedButtonAtIndex(int buttonIndex) {
-  isDetactable_ = true;
+  if (gate_) gate_->open();
   if (buttonIndex == 1) startRunning();
 }
 

@@ -22,8 +22,9 @@
 // Camera mode: the code-reading views' camera (ScanSession) behind the lock layer; codes of the
 // ten allowed types raise the camera wallpaper's alert (BarcodeAlert; one at a time: the gate
 // closes on a code and opens on an answer); shakes swap the back and front cameras on the
-// accelerometer's queue (CameraShakeSwap). The metadata queue reaches the controller through a
-// bridge that the destructor clears: the application-state observers, the accelerometer updates
+// accelerometer's queue (CameraShakeSwap). The metadata queue reaches the controller through the
+// camera views' detection gate (DetectionGate), which the destructor disconnects, and reads no
+// picture while the gate is closed; the application-state observers, the accelerometer updates
 // and their handler end with the screen.
 //
 // Main thread only, but for the camera mode's queues (see above).
@@ -48,6 +49,7 @@
 #include "platform/ui/ShimmeringLabel.h"
 #include "platform/ui/ViewController.h"
 #include "wallpapers/Ostrelid/Barcode.h"
+#include "wallpapers/Ostrelid/DetectionGate.h"
 #include "wallpapers/Ostrelid/ScanSession.h"
 
 class ShowWallViewController : public ui::ViewController, public ui::LazyPagingScrollViewDelegate {
@@ -160,15 +162,13 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   const std::shared_ptr<ui::View>& previewView() const { return previewView_; }
   const std::shared_ptr<platform::motion::MotionManager>& motionManager() const { return shakeSwap_.motionManager(); }
   bool running() const { return camera_.running(); }
-  bool isDetactable() const { return isDetactable_; }
+  bool isDetactable() const { return gate_ && gate_->flag(); }
   bool isShaking() const { return shakeSwap_.isShaking(); }
   bool isShakeDetectable() const { return shakeSwap_.isShakeDetectable(); }
   std::vector<std::shared_ptr<Barcode>> foundBarcodes() const;
   std::vector<std::string> allowedBarcodeTypes() const;
 
   std::string className() const override { return "ShowWallViewController"; }
-
-  struct QueueBridge;
 
  private:
   std::weak_ptr<ShowWallViewController> weakSelf();
@@ -192,10 +192,11 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   std::shared_ptr<ui::View> liveView_;
 
   // The camera mode.
-  std::shared_ptr<QueueBridge> bridge_;  // the metadata output's delegate (it observes it)
+  // The metadata output's delegate (it observes it): tested and closed on the metadata queue,
+  // opened on main; disconnected by the destructor.
+  std::shared_ptr<DetectionGate> gate_;
   ScanSession camera_;
   std::shared_ptr<ui::View> previewView_;  // owned (also our subview)
-  std::atomic<bool> isDetactable_{false};  // tested and closed on the metadata queue, opened on main
   mutable std::mutex barcodesMutex_;       // guards the two lists below
   std::vector<std::shared_ptr<Barcode>> foundBarcodes_;
   std::vector<std::string> allowedBarcodeTypes_;

@@ -186,7 +186,8 @@ const Blender* sse2Blender() { return kFastest; }
 
 const Blender& activeBlender() {
   if (const Blender* blender = chosen.load(std::memory_order_relaxed)) return *blender;
-  return kFastest ? *kFastest : kPortable;
+  if (const Blender* fastest = kFastest) return *fastest;
+  return kPortable;
 }
 
 void setActiveBlender(const Blender* blender) { chosen.store(blender, std::memory_order_relaxed); }

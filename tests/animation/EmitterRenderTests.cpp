@@ -287,7 +287,9 @@ TEST_F(EmitterDrawing, HostileGeometryStaysInsideTheClip) {
     for (int y = 0; y < 40; ++y) {
       for (int x = 0; x < 40; ++x) {
         const bool inside = x >= clip.minX() && x < clip.maxX() && y >= clip.minY() && y < clip.maxY();
-        if (!inside) ASSERT_EQ(drawn->pixel(x, y), kGround) << c.what << " at " << x << "," << y;
+        if (!inside) {
+          ASSERT_EQ(drawn->pixel(x, y), kGround) << c.what << " at " << x << "," << y;
+        }
       }
     }
   }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +171,15 @@ TEST_P(BadArchiveTest, IsAnUnzipErrorThatLeavesNothingAndDeletesTheCacheFile) {
 INSTANTIATE_TEST_SUITE_P(Installer, BadArchiveTest, ::testing::ValuesIn(badArchives),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The bytes of the files under a folder.
+std::uintmax_t installedBytes(const std::string& folder) {
+  std::uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) total += entry.file_size();
+  }
+  return total;
+}
+
 TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
   ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), packages_ + "/again.zip"));
   // A small file system of its own for the system folder where the machine allows one: the old
@@ -178,14 +188,18 @@ TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
   // The package is in the cache already (which lies outside the small file system).
   const std::string cached = cacheFile(packageURL("again.zip"));
   ASSERT_TRUE(platform::fs::copyItem(builtPackage("Halvenor"), cached));
-  const std::size_t bundleBytes = 4 << 20;
+  const std::size_t bundleBytes = 4 << 20;  // room for the old plug-in of any build
   SmallFileSystem small(root_("/System/Library"), 3 * bundleBytes);
   struct rlimit previousLimit {};
   const bool limited = !small.mounted();
   if (small.mounted()) {
     installOld("Halvenor");
     ASSERT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
-    testing_support::writeFile(root_("/System/Library/filler"), std::string(2 * bundleBytes - (1 << 20), 'f'));
+    // Leave half the room the new plug-in needs, whatever this build's libraries weigh.
+    const std::uintmax_t needed = installedBytes(installedBundle("Halvenor"));
+    const std::uintmax_t available = std::filesystem::space(root_("/System/Library")).available;
+    ASSERT_GT(available, needed);
+    testing_support::writeFile(root_("/System/Library/filler"), std::string(available - needed / 2, 'f'));
   } else {
     // Else a limit on the size of the files this process writes: the library cannot be written.
     installOld("Halvenor");

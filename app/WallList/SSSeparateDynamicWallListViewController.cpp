@@ -2,7 +2,7 @@
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Analytics.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Views/LLTableView.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "platform/ui/ViewController.h"
 
 class SSSeparateDynamicWallListViewController : public ui::ViewController,

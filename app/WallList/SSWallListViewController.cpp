@@ -2,7 +2,7 @@
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Analytics.h"

@@ -13,7 +13,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/SceneSupport.h"
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "ScreenFrames.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/dispatch/Dispatch.h"

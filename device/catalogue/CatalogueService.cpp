@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "platform/crypto/Crypto.h"
 
 namespace catalogue {

@@ -1,6 +1,6 @@
 #include "device/home/StockWallpapers.h"
 
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileManager.h"
 

@@ -14,7 +14,7 @@
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "app/WallList/SSWallListViewController.h"
 #include "engine/Engine/ScrambledAsset.h"
 #include "platform/ui/AlertView.h"

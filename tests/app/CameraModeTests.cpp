@@ -9,7 +9,7 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/motion/Accelerometer.h"

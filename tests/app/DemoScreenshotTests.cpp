@@ -10,7 +10,7 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/graphics/GraphicsContext.h"

@@ -5,7 +5,7 @@
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"

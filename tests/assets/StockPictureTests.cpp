@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "platform/graphics/Image.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "HomeFixture.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "device/home/HomePreferences.h"
 #include "platform/foundation/FileManager.h"
 

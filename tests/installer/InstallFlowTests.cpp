@@ -12,7 +12,7 @@
 
 #include "InstallerFixture.h"
 #include "TestServers.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/AlertView.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "InstallerFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Json.h"

@@ -6,7 +6,7 @@
 
 #include "RunnerFixture.h"
 #include "TestSupport.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/Image.h"
 

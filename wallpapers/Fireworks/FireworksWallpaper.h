@@ -15,8 +15,8 @@
 
 #include "wallpapers/Common/HostingWallpaperView.h"
 #include "wallpapers/Common/PrincipalClass.h"
-#include "wallpapers/Fireworks/FireworkBurst.h"
-#include "wallpapers/Fireworks/FireworkView.h"
+#include "shared/fireworks/FireworkBurst.h"
+#include "shared/fireworks/FireworkView.h"
 
 class FireworksWallpaper : public HostingWallpaperView<FireworkView> {
  public:

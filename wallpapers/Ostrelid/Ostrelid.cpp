@@ -7,8 +7,8 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/Application.h"
 #include "wallpapers/Common/PrincipalClass.h"
-#include "wallpapers/Ostrelid/BarcodeAlert.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/BarcodeAlert.h"
+#include "shared/codes/CameraSwitch.h"
 
 namespace {
 

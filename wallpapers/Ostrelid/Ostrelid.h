@@ -31,8 +31,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 #include "wallpapers/Common/ProceduralWallpaperView.h"
-#include "wallpapers/Ostrelid/Barcode.h"
-#include "wallpapers/Ostrelid/ScanSession.h"
+#include "shared/codes/Barcode.h"
+#include "shared/codes/ScanSession.h"
 
 class Ostrelid final : public ProceduralWallpaperView {
  public:

@@ -15,7 +15,7 @@
 
 #include "wallpapers/Common/PrincipalClass.h"
 #include "wallpapers/Common/ProceduralWallpaperView.h"
-#include "wallpapers/Tovarine/ClockView.h"
+#include "shared/clock/ClockView.h"
 
 struct DynamicClockDescription {
   static constexpr const char* kClassName = "DynamicClock";

@@ -4,7 +4,7 @@
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 #include "app/instru/InstructionPrompt.h"
 #include "engine/UIDevice/Hardware.h"
 #include "platform/dispatch/Dispatch.h"

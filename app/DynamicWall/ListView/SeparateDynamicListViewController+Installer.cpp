@@ -19,7 +19,7 @@
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 #include "engine/Engine/SDStringAddtions.h"
 #include "engine/Engine/WYEncode.h"
 #include "engine/Engine/WYSystemUtil.h"

@@ -15,7 +15,7 @@
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/capture/CaptureMetadataOutput.h"
 #include "platform/foundation/Log.h"
-#include "wallpapers/Ostrelid/BarcodeAlert.h"
+#include "shared/codes/BarcodeAlert.h"
 
 struct ShowWallViewController::QueueBridge : av::CaptureMetadataOutputObjectsDelegate {
   std::mutex mutex;

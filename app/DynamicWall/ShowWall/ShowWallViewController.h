@@ -47,8 +47,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ShimmeringLabel.h"
 #include "platform/ui/ViewController.h"
-#include "wallpapers/Ostrelid/Barcode.h"
-#include "wallpapers/Ostrelid/ScanSession.h"
+#include "shared/codes/Barcode.h"
+#include "shared/codes/ScanSession.h"
 
 class ShowWallViewController : public ui::ViewController, public ui::LazyPagingScrollViewDelegate {
  public:

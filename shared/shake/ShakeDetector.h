@@ -31,7 +31,7 @@
 #include "platform/audio/SystemSound.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/motion/MotionManager.h"
-#include "wallpapers/Common/ShakeSampler.h"
+#include "shared/shake/ShakeSampler.h"
 
 class ShakeDetector {
  public:

@@ -1,4 +1,4 @@
-#include "wallpapers/Ostrelid/BarcodeAlert.h"
+#include "shared/codes/BarcodeAlert.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"

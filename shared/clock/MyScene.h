@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "wallpapers/Tovarine/AnalogClockScene.h"
+#include "shared/clock/AnalogClockScene.h"
 
 class MyScene : public AnalogClockScene {
  public:

@@ -8,8 +8,8 @@
 
 #include "WallpaperFixture.h"
 #include "platform/ui/Window.h"
-#include "wallpapers/Brenquil/FireSignRecipe.h"
-#include "wallpapers/Brenquil/FireSignView.h"
+#include "shared/firesign/FireSignRecipe.h"
+#include "shared/firesign/FireSignView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wallpapers/Tovarine/AnalogClockScene.h"
+#include "shared/clock/AnalogClockScene.h"
 
 #include <cmath>
 #include <numbers>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "WallpaperFixture.h"
-#include "wallpapers/Fireworks/FireworkView.h"
+#include "shared/fireworks/FireworkView.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "wallpapers/Brenquil/FireSignView.h"
+#include "shared/firesign/FireSignView.h"
 
 #include <utility>
 
-#include "wallpapers/Brenquil/FireSignRecipe.h"
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/firesign/FireSignRecipe.h"
+#include "shared/resources/PluginResources.h"
 
 namespace {
 

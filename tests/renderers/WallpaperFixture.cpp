@@ -2,7 +2,7 @@
 
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Window.h"
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/resources/PluginResources.h"
 
 namespace wallpapers_test {
 

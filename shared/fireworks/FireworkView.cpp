@@ -1,7 +1,7 @@
-#include "wallpapers/Fireworks/FireworkView.h"
+#include "shared/fireworks/FireworkView.h"
 
-#include "wallpapers/Common/PluginResources.h"
-#include "wallpapers/Fireworks/FireworkRecipe.h"
+#include "shared/resources/PluginResources.h"
+#include "shared/fireworks/FireworkRecipe.h"
 
 FireworkView::FireworkView(ui::Rect frame, std::string imagePrefix) : View(frame), imagePrefix_(std::move(imagePrefix)) {
   setBackgroundColor(ui::Color::clear());

@@ -1,6 +1,6 @@
-#include "wallpapers/Tovarine/MyScene.h"
+#include "shared/clock/MyScene.h"
 
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/resources/PluginResources.h"
 
 std::optional<MyScene::Layout> MyScene::layoutForIndex(int index) {
   switch (index) {

@@ -1,4 +1,4 @@
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/CameraSwitch.h"
 
 namespace CameraSwitch {
 

@@ -1,4 +1,4 @@
-#include "wallpapers/Fireworks/FireworkRecipe.h"
+#include "shared/fireworks/FireworkRecipe.h"
 
 #include <numbers>
 

@@ -1,4 +1,4 @@
-#include "wallpapers/Ostrelid/Barcode.h"
+#include "shared/codes/Barcode.h"
 
 #include "platform/foundation/Log.h"
 

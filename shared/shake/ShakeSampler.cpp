@@ -1,4 +1,4 @@
-#include "wallpapers/Common/ShakeSampler.h"
+#include "shared/shake/ShakeSampler.h"
 
 #include "platform/foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "wallpapers/Tovarine/ClockView.h"
+#include "shared/clock/ClockView.h"
 
 #include "engine/Engine/WYSystemUtil.h"
 #include "platform/ui/Screen.h"

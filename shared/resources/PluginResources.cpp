@@ -1,4 +1,4 @@
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/resources/PluginResources.h"
 
 #include "engine/Engine/ScrambledAsset.h"
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "WallpaperFixture.h"
-#include "wallpapers/Brenquil/FireSignView.h"
-#include "wallpapers/Fireworks/FireworkView.h"
+#include "shared/firesign/FireSignView.h"
+#include "shared/fireworks/FireworkView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/sprite/SpriteView.h"
-#include "wallpapers/Tovarine/MyScene.h"
+#include "shared/clock/MyScene.h"
 
 class ClockView : public sprite::SpriteView {
  public:

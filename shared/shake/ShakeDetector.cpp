@@ -1,7 +1,7 @@
-#include "wallpapers/Common/ShakeDetector.h"
+#include "shared/shake/ShakeDetector.h"
 
 #include "platform/foundation/Log.h"
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/resources/PluginResources.h"
 
 using platform::audio::SystemSoundID;
 

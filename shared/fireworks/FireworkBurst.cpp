@@ -1,4 +1,4 @@
-#include "wallpapers/Fireworks/FireworkBurst.h"
+#include "shared/fireworks/FireworkBurst.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "wallpapers/Brenquil/FireSignRecipe.h"
+#include "shared/firesign/FireSignRecipe.h"
 
 #include <numbers>
 #include <string>

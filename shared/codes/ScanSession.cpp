@@ -1,7 +1,7 @@
-#include "wallpapers/Ostrelid/ScanSession.h"
+#include "shared/codes/ScanSession.h"
 
 #include "platform/foundation/Log.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/CameraSwitch.h"
 
 const std::vector<std::string>& ScanSession::acceptedBarcodeTypes() {
   static const std::vector<std::string> types = {

@@ -1,4 +1,4 @@
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 
 #include <algorithm>
 

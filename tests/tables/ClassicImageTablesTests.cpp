@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "TapestraFixture.h"
-#include "app/WallList/ClassicImageTables.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace app_tests {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/AbsoluteTime.h"
 #include "platform/graphics/GuiApplication.h"
-#include "wallpapers/Tovarine/ClockView.h"
+#include "shared/clock/ClockView.h"
 
 namespace {
 

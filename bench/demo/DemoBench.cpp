@@ -24,7 +24,6 @@
 #include <string>
 
 #include "ScreenFrames.h"
-#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/dispatch/Dispatch.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

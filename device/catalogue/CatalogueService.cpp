@@ -15,8 +15,8 @@
 #include <optional>
 #include <thread>
 
-#include "shared/tables/CreativeWallpapers.h"
 #include "platform/crypto/Crypto.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace catalogue {
 

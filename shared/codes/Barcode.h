@@ -2,7 +2,7 @@
 // One machine-readable code a camera view has recognised: its type, its text, the code object it
 // was built from and two outlines of it. The application's demo camera mode and the camera
 // plug-in Ostrelid build one record per code object, already converted into their preview
-// layer's coordinates, and compile this one source file each (see wallpapers/CMakeLists.txt).
+// layer's coordinates, and compile this one source file each (see shared/CMakeLists.txt).
 //
 // A record is built on the caller's thread and only read afterwards.
 

@@ -1,7 +1,7 @@
 #pragma once
 // The alert that a recognised code raises in the camera views that read every kind of code (the
 // plug-in Ostrelid and the application's demo camera mode), and what its answers do. One source
-// compiled into each deliverable that uses it (see wallpapers/CMakeLists.txt).
+// compiled into each deliverable that uses it (see shared/CMakeLists.txt).
 //
 //   text holding "://"   "Barcode", "Get an URL link: <text>", buttons "Cancel" and "Open Link"
 //   any other text       "Barcode", "Get a Barcode with content: <text>", buttons "Cancel" and "Copy"

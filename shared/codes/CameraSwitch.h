@@ -2,7 +2,7 @@
 // Switching a capture session between the device's back and front cameras, as the camera views do
 // (the plug-in Ostrelid, the application's camera views): cameraWithPosition:,
 // swapFrontAndBackCameras and setCameraPosition: on the session's camera input. One source
-// compiled into each deliverable that uses it (see wallpapers/CMakeLists.txt).
+// compiled into each deliverable that uses it (see shared/CMakeLists.txt).
 //
 // The session is reconfigured in place (between beginConfiguration and commitConfiguration) and
 // keeps running. When the device has no camera on the other side, the session keeps the camera it

@@ -3,7 +3,7 @@
 // is the same camera): the device's default camera in a capture session, a preview layer that fills
 // itself with the picture (aspect fill), and a metadata output that reports to a delegate on the
 // serial queue "com.qlx.featurebuild.metadata". One source compiled into each deliverable that uses
-// it (see wallpapers/CMakeLists.txt).
+// it (see shared/CMakeLists.txt).
 //
 //   setupCaptureSession  once; without a camera it logs "No video camera on this device!" and makes
 //                        nothing (no session, preview layer or output)

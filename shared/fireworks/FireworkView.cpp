@@ -1,7 +1,7 @@
 #include "shared/fireworks/FireworkView.h"
 
-#include "shared/resources/PluginResources.h"
 #include "shared/fireworks/FireworkRecipe.h"
+#include "shared/resources/PluginResources.h"
 
 FireworkView::FireworkView(ui::Rect frame, std::string imagePrefix) : View(frame), imagePrefix_(std::move(imagePrefix)) {
   setBackgroundColor(ui::Color::clear());

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "TapestraFixture.h"
-#include "shared/tables/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
@@ -16,6 +15,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sprite/SpriteView.h"
 #include "platform/ui/ScriptDriver.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "InstallerFixture.h"
-#include "shared/tables/CreativeWallpapers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Json.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {
 namespace {

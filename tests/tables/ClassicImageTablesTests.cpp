@@ -1,12 +1,23 @@
 // The Classic sets: which stock image names a device overwrites, line by line of the device-class
 // choice, and each row's replacement pictures.
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
-#include "TapestraFixture.h"
+#include <algorithm>
+#include <ostream>
+
+#include "TestSupport.h"
+#include "platform/foundation/Bundle.h"
 #include "shared/tables/ClassicImageTables.h"
 
-namespace app_tests {
+namespace platform {
+// Readable rectangles in failure messages.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+}  // namespace platform
+
+namespace tables_tests {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -36,7 +47,23 @@ const Names SevenThumbnailsRetinaIPad = {"BokehBlue_thumb@2x~ipad.png",   "Bokeh
                                          "BokehSilver_thumb@2x~ipad.png", "BokehGradient_thumb@2x~ipad.png",
                                          "BokehGradientSilver_thumb@2x~ipad.png"};
 
-using ClassicImageTablesTest = DeviceTest;
+// A device root whose profile names the hardware model, and the built application as the main
+// bundle (whose pictures the rows name).
+class ClassicImageTablesTest : public ::testing::Test {
+ protected:
+  ClassicImageTablesTest() { platform::Bundle::setMainBundlePath(TAPESTRA_APP_BUNDLE); }
+  ~ClassicImageTablesTest() override { platform::Bundle::setMainBundlePath(""); }
+
+  void useModel(const char* model) {
+    root_.writeProfile({{"HardwareModel", model},
+                        {"SystemVersion", "7.1"},
+                        {"ScreenWidth", 320.0},
+                        {"ScreenHeight", 568.0},
+                        {"ScreenScale", 2.0}});
+  }
+
+  testing_support::TemporaryDeviceRoot root_;
+};
 
 TEST_F(ClassicImageTablesTest, DeviceClassChoosesTheStockNames) {
   // One model for every line of the choice (the first line whose test holds wins), and the
@@ -63,7 +90,7 @@ TEST_F(ClassicImageTablesTest, DeviceClassChoosesTheStockNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
-    useDevice({c.model, "7.1", 568});
+    useModel(c.model);
     const ClassicImageTables::StockImages chosen = ClassicImageTables::stockImagesForCurrentDevice();
     EXPECT_EQ(chosen.backgrounds, c.backgrounds);
     EXPECT_EQ(chosen.thumbnails, c.thumbnails);
@@ -84,7 +111,7 @@ TEST_F(ClassicImageTablesTest, CropRectanglesFollowTheIPhone4STest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     EXPECT_EQ(ClassicImageTables::backgroundRectForModel(c.model), platform::Rect(0, 0, 640, c.height));
-    useDevice({c.model, "7.1", 568});
+    useModel(c.model);
     EXPECT_EQ(ClassicImageTables::backgroundRect(), platform::Rect(0, 0, 640, c.height));
   }
   EXPECT_EQ(ClassicImageTables::thumbnailRect(), platform::Rect(0, 0, 180, 320));
@@ -165,4 +192,4 @@ TEST_F(ClassicImageTablesTest, EveryRowPictureIsInTheBundle) {
 }
 
 }  // namespace
-}  // namespace app_tests
+}  // namespace tables_tests

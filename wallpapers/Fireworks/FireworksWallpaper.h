@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "wallpapers/Common/HostingWallpaperView.h"
-#include "wallpapers/Common/PrincipalClass.h"
 #include "shared/fireworks/FireworkBurst.h"
 #include "shared/fireworks/FireworkView.h"
+#include "wallpapers/Common/HostingWallpaperView.h"
+#include "wallpapers/Common/PrincipalClass.h"
 
 class FireworksWallpaper : public HostingWallpaperView<FireworkView> {
  public:

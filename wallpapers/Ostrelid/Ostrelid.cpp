@@ -6,9 +6,9 @@
 #include "engine/Engine/ValueNumbers.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/Application.h"
-#include "wallpapers/Common/PrincipalClass.h"
 #include "shared/codes/BarcodeAlert.h"
 #include "shared/codes/CameraSwitch.h"
+#include "wallpapers/Common/PrincipalClass.h"
 
 namespace {
 

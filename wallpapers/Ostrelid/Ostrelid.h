@@ -30,9 +30,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
-#include "wallpapers/Common/ProceduralWallpaperView.h"
 #include "shared/codes/Barcode.h"
 #include "shared/codes/ScanSession.h"
+#include "wallpapers/Common/ProceduralWallpaperView.h"
 
 class Ostrelid final : public ProceduralWallpaperView {
  public:

@@ -4,7 +4,6 @@
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/WallCell/ListViewCell.h"
-#include "shared/tables/ClassicImageTables.h"
 #include "app/instru/InstructionPrompt.h"
 #include "engine/UIDevice/Hardware.h"
 #include "platform/dispatch/Dispatch.h"
@@ -13,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace {
 

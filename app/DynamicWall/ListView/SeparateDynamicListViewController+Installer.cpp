@@ -19,7 +19,6 @@
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
-#include "shared/tables/CreativeWallpapers.h"
 #include "engine/Engine/SDStringAddtions.h"
 #include "engine/Engine/WYEncode.h"
 #include "engine/Engine/WYSystemUtil.h"
@@ -29,6 +28,7 @@
 #include "platform/network/HTTPClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHUD.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // anywhere on the home screen goes back.
 //
 // The detail screen makes the controller, sends addWallpaperBackground with the wallpaper
-// identifier (WallList/CreativeWallpapers.h) and pushes it. The identifier chooses the live view, which
+// identifier (shared/tables/CreativeWallpapers.h) and pushes it. The identifier chooses the live view, which
 // goes directly below spriteView: the clock scene (MyScene in a sprite view, aspect fill), the
 // fireworks (LiveFireworkWallpaper), the fire sign (SignFireview), or the camera mode, in which the
 // controller itself becomes the camera view (ShowWallViewController+Camera.cpp). Any other

@@ -4,7 +4,7 @@
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "shared/tables/CreativeWallpapers.h"
 

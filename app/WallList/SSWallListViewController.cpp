@@ -4,7 +4,7 @@
 #include "app/DynamicWall/ListView/ListViewController.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "shared/tables/ClassicImageTables.h"

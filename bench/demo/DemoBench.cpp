@@ -35,7 +35,7 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/Window.h"
 #include "shared/tables/CreativeWallpapers.h"
 

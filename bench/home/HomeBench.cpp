@@ -31,7 +31,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/Window.h"
 
 namespace {

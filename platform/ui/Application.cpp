@@ -21,10 +21,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GuiApplication.h"
-#include "platform/ui/DesktopWindow.h"
-#include "platform/ui/EventLoop.h"
-#include "platform/ui/HeadlessScreen.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/DesktopWindow.h"
+#include "platform/ui/host/EventLoop.h"
+#include "platform/ui/host/HeadlessScreen.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 extern char** environ;
 

@@ -18,7 +18,7 @@
 #include "engine/Engine/ScrambledAsset.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/ClassicImageTables.h"
 
 namespace app_tests {

@@ -16,7 +16,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
 namespace app_tests {

@@ -14,7 +14,7 @@
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sprite/SpriteView.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {

@@ -13,7 +13,7 @@
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "app/WallList/SSWallListViewController.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
 namespace app_tests {

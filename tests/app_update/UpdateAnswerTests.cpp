@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UpdateFixture.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
 
 namespace update_tests {

@@ -18,7 +18,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/Application.h"
 
 namespace update_tests {

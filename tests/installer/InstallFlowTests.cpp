@@ -17,7 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {

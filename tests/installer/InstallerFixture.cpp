@@ -12,10 +12,10 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 
 namespace installer_tests {

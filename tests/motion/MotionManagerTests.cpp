@@ -13,7 +13,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/motion/MotionManager.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace {
 

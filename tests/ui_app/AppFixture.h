@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"

@@ -11,8 +11,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "AppFixture.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
 
 namespace app_test {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ControlsFixture.h"
-#include "platform/ui/LazyPagingScrollView.h"
+#include "platform/ui/facilities/LazyPagingScrollView.h"
 #include "platform/ui/PageControl.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "FacilitiesFixture.h"
-#include "platform/ui/ErrorBanner.h"
+#include "platform/ui/facilities/ErrorBanner.h"
 #include "platform/ui/ViewController.h"
 
 namespace facilities_test {

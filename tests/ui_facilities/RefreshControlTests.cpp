@@ -1,6 +1,6 @@
 #include "FacilitiesFixture.h"
-#include "platform/ui/InfiniteScrollingView.h"
-#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/facilities/InfiniteScrollingView.h"
+#include "platform/ui/facilities/PullToRefreshView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 

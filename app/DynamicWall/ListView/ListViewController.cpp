@@ -11,7 +11,7 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/ClassicImageTables.h"
 
 namespace {

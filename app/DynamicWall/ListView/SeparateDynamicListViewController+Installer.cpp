@@ -27,7 +27,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/network/HTTPClient.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/facilities/InfiniteScrollingView.h"
 
 #include "platform/ui/ScrollView.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/ui/ScrollExtensionView.h"
+#include "platform/ui/facilities/ScrollExtensionView.h"
 
 namespace ui {
 

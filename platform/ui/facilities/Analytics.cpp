@@ -1,4 +1,4 @@
-#include "platform/ui/Analytics.h"
+#include "platform/ui/facilities/Analytics.h"
 
 #include <exception>
 #include <filesystem>

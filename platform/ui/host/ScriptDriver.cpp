@@ -1,6 +1,6 @@
 // The script driver: commands that drive the application as a user (and a test) would.
 
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +14,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/EventLoop.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ScreenInput.h"
+#include "platform/ui/host/EventLoop.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "platform/ui/host/ScreenInput.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 

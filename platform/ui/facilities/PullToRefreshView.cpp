@@ -1,4 +1,4 @@
-#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/facilities/PullToRefreshView.h"
 
 #include <cmath>
 

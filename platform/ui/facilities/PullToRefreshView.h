@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ScrollExtensionView.h"
+#include "platform/ui/facilities/ScrollExtensionView.h"
 
 namespace ui {
 

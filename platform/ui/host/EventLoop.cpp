@@ -1,4 +1,4 @@
-#include "platform/ui/EventLoop.h"
+#include "platform/ui/host/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

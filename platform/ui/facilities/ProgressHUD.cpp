@@ -1,4 +1,4 @@
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui/ScreenInput.h"
+#include "platform/ui/host/ScreenInput.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/ui/HeadlessScreen.h"
+#include "platform/ui/host/HeadlessScreen.h"
 
 #include <cstdio>
 #include <filesystem>

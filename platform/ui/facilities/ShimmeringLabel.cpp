@@ -1,4 +1,4 @@
-#include "platform/ui/ShimmeringLabel.h"
+#include "platform/ui/facilities/ShimmeringLabel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui/ErrorBanner.h"
+#include "platform/ui/facilities/ErrorBanner.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/DesktopWindow.h"
+#include "platform/ui/host/DesktopWindow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +10,7 @@
 #include "platform/graphics/ImageImpl.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenInput.h"
+#include "platform/ui/host/ScreenInput.h"
 #include "platform/ui/Window.h"
 
 namespace ui::detail {

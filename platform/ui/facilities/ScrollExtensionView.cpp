@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollExtensionView.h"
+#include "platform/ui/facilities/ScrollExtensionView.h"
 
 #include "platform/ui/ScrollView.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/LazyPagingScrollView.h"
+#include "platform/ui/facilities/LazyPagingScrollView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -51,7 +51,7 @@ enum class Scene { FireworksBurst, LargestFlame, FireworksBurstUnlocked };
 bench::FrameFigures run(ui::Window& window, ui::NavigationController& navigation, Scene scene, int frames,
                         const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   auto demo = std::make_shared<ShowWallViewController>();
   demo->addWallpaperBackground(scene == Scene::LargestFlame ? CreativeWallpapers::kFireSign
                                                             : CreativeWallpapers::kFireworksFirstTheme);

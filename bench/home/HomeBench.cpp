@@ -62,7 +62,7 @@ bench::FrameFigures run(home::HomeScreenController& home, ui::Window& window, co
                         int frames, const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
   home.choose(home::WallpaperChoice{wallpaper.identifier, 1});
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   const Scene scene = sceneOf(wallpaper.identifier);
   if (scene == Scene::FireAmountFour) driver.run("tap 160 0");  // the flame's height follows the touch
   clock.advance(scene == Scene::FireAmountFour ? kFireWarmUp : kWarmUp);

@@ -248,7 +248,7 @@ class DemoScreenOnScreenTest : public TapestraTest {
 
 TEST_F(DemoScreenOnScreenTest, TheStatusBarShowsLightContentOverTheDemoAndDarkOnTheTabs) {
   const auto styleShown = [] {
-    const platform::Value bar = ui::ScriptDriver::dumpScreen()["statusBar"];
+    const platform::Value bar = ui::host::ScriptDriver::dumpScreen()["statusBar"];
     return bar.isNull() ? std::string("hidden") : bar["style"].stringOr();
   };
   const auto controller = open("none");

@@ -110,7 +110,7 @@ class TapestraTest : public DeviceTest {
 
   platform::dispatch::ManualClock clock_;
   std::shared_ptr<QLXAppDelegate> delegate_;
-  ui::ScriptDriver driver_;
+  ui::host::ScriptDriver driver_;
 };
 
 }  // namespace app_tests

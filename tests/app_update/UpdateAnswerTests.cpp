@@ -58,7 +58,7 @@ TEST_F(UpdateTest, SilentServerTimesOutAndTheAppStaysUsable) {
   ui::Application::launchForTesting(delegate_);
   clock_.runPending();
 
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   ASSERT_TRUE(driver.run("wait 29"));
   EXPECT_TRUE(linesAfterRequest(console.lines()).empty());
   clock_.advance(1);  // 30 seconds without data

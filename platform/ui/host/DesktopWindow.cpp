@@ -13,7 +13,7 @@
 #include "platform/ui/host/ScreenInput.h"
 #include "platform/ui/Window.h"
 
-namespace ui::detail {
+namespace ui::host {
 
 namespace {
 
@@ -96,4 +96,4 @@ void DesktopWindow::show(std::optional<platform::Point> origin) {
   impl_->window.show();
 }
 
-}  // namespace ui::detail
+}  // namespace ui::host

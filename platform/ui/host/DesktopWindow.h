@@ -9,7 +9,7 @@
 
 #include "platform/graphics/Geometry.h"
 
-namespace ui::detail {
+namespace ui::host {
 
 class DesktopWindow {
  public:
@@ -26,4 +26,4 @@ class DesktopWindow {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace ui::detail
+}  // namespace ui::host

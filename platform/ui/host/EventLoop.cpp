@@ -12,7 +12,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/graphics/GuiApplication.h"
 
-namespace ui::detail {
+namespace ui::host {
 
 namespace {
 
@@ -76,4 +76,4 @@ int execEventLoop() {
   return QCoreApplication::exec();
 }
 
-}  // namespace ui::detail
+}  // namespace ui::host

@@ -3,7 +3,7 @@
 // Main-queue work wakes it and the next timer is kept as a window-system timer, so windows,
 // network replies and dispatch work all run on the one main thread.
 
-namespace ui::detail {
+namespace ui::host {
 
 // Hooks the dispatch main loop into the window system's loop (once; later calls do nothing).
 // Makes the window system's application object when there is none yet.
@@ -13,4 +13,4 @@ void runEventLoopFor(double seconds);
 // Runs both loops until the window system's loop quits; returns its exit status.
 int execEventLoop();
 
-}  // namespace ui::detail
+}  // namespace ui::host

@@ -11,7 +11,7 @@
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Window.h"
 
-namespace ui::detail {
+namespace ui::host {
 
 namespace {
 
@@ -49,4 +49,4 @@ void startHeadlessScreen() {
   platform::dispatch::after(kFirstFrameSeconds, [] { writeFrame(true); });
 }
 
-}  // namespace ui::detail
+}  // namespace ui::host

@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace ui::detail {
+namespace ui::host {
 
 // The device path of the picture of the screen of the running application.
 std::string headlessScreenPath();
 // Starts writing the screen (on the main run loop; once per process).
 void startHeadlessScreen();
 
-}  // namespace ui::detail
+}  // namespace ui::host

@@ -6,7 +6,7 @@
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/Window.h"
 
-namespace ui::detail {
+namespace ui::host {
 
 namespace {
 
@@ -55,4 +55,4 @@ void sendShake() {
   platform::motion::Accelerometer::shared().deliverShake();
 }
 
-}  // namespace ui::detail
+}  // namespace ui::host

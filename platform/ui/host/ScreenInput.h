@@ -12,7 +12,7 @@ namespace ui {
 class Window;
 }
 
-namespace ui::detail {
+namespace ui::host {
 
 class TouchRouter {
  public:
@@ -31,4 +31,4 @@ class TouchRouter {
 // sample to every motion manager receiving updates).
 void sendShake();
 
-}  // namespace ui::detail
+}  // namespace ui::host

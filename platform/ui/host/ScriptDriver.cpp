@@ -20,7 +20,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
-namespace ui {
+namespace ui::host {
 
 namespace {
 
@@ -33,7 +33,7 @@ void letTimePass(double seconds) {
   if (auto* clock = platform::dispatch::ManualClock::current()) {
     clock->advance(seconds);
   } else {
-    detail::runEventLoopFor(seconds);
+    runEventLoopFor(seconds);
   }
 }
 
@@ -42,7 +42,7 @@ void settle() {
   if (auto* clock = platform::dispatch::ManualClock::current()) {
     clock->runPending();
   } else {
-    detail::runEventLoopFor(0);
+    runEventLoopFor(0);
   }
 }
 
@@ -154,7 +154,7 @@ bool ScriptDriver::run(std::string_view command) {
     double v[2];
     if (!numbers(2, v)) return false;
     if (Window::keyWindow() == nullptr) return fail("no window on screen");
-    detail::TouchRouter touches;
+    TouchRouter touches;
     touches.began(kScriptTouch, {v[0], v[1]});
     settle();
     touches.ended(kScriptTouch, {v[0], v[1]});
@@ -167,7 +167,7 @@ bool ScriptDriver::run(std::string_view command) {
     if (v[4] < 0) return fail("negative duration");
     if (Window::keyWindow() == nullptr) return fail("no window on screen");
     const int steps = std::max(1, static_cast<int>(std::lround(v[4] * kPanStepsPerSecond)));
-    detail::TouchRouter touches;
+    TouchRouter touches;
     touches.began(kScriptTouch, {v[0], v[1]});
     settle();
     for (int i = 1; i <= steps; ++i) {
@@ -182,7 +182,7 @@ bool ScriptDriver::run(std::string_view command) {
   }
   if (name == "shake") {
     if (!arguments(0)) return false;
-    detail::sendShake();
+    sendShake();
     // On the manual clock the sample's handlers run before what they hand to the main queue is
     // settled, so that the command's effects are all there when it returns.
     if (platform::dispatch::ManualClock::current()) platform::motion::Accelerometer::shared().waitUntilDelivered();
@@ -279,4 +279,4 @@ platform::Value ScriptDriver::dumpScreen() {
   return screen;
 }
 
-}  // namespace ui
+}  // namespace ui::host

@@ -25,7 +25,7 @@
 
 #include "platform/foundation/Value.h"
 
-namespace ui {
+namespace ui::host {
 
 class ScriptDriver {
  public:
@@ -50,4 +50,4 @@ class ScriptDriver {
 // Splits one command line into its words (quotes group, "#" ends the line outside quotes).
 std::vector<std::string> splitScriptLine(std::string_view line);
 
-}  // namespace ui
+}  // namespace ui::host

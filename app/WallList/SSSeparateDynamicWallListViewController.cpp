@@ -4,8 +4,8 @@
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 std::shared_ptr<SSSeparateDynamicWallListViewController> SSSeparateDynamicWallListViewController::create() {

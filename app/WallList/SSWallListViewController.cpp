@@ -4,9 +4,9 @@
 #include "app/DynamicWall/ListView/ListViewController.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
 #include "shared/tables/ClassicImageTables.h"
 
 std::shared_ptr<SSWallListViewController> SSWallListViewController::create() {

@@ -35,8 +35,8 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScriptDriver.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 namespace {

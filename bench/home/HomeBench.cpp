@@ -31,8 +31,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
-# Sources of this platform module (paths relative to this folder).
+# The UIKit stand-ins: views, layers and their renderer, windows, the status bar, controls,
+# tables, controllers, alerts, the application object, the device and its screen. The stand-ins
+# for the application's third-party UI libraries are in facilities/, the glue to the Linux desktop
+# in host/. Sources relative to this folder.
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Device.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/ActivityIndicatorView.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/AlertView.cpp)

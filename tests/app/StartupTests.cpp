@@ -13,8 +13,8 @@
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "app/WallList/SSWallListViewController.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/facilities/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace app_tests {
 namespace {

@@ -15,11 +15,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace platform {
 // Readable geometry in failure messages.

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UpdateFixture.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace update_tests {
 namespace {

@@ -12,11 +12,11 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/facilities/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/facilities/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace installer_tests {
 

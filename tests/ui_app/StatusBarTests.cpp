@@ -12,9 +12,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "AppFixture.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/host/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {

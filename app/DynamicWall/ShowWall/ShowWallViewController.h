@@ -43,10 +43,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/facilities/LazyPagingScrollView.h"
 #include "platform/ui/PageControl.h"
-#include "platform/ui/facilities/ShimmeringLabel.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/facilities/LazyPagingScrollView.h"
+#include "platform/ui/facilities/ShimmeringLabel.h"
 #include "shared/codes/Barcode.h"
 #include "shared/codes/ScanSession.h"
 

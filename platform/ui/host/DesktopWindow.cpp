@@ -10,8 +10,8 @@
 #include "platform/graphics/ImageImpl.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/host/ScreenInput.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScreenInput.h"
 
 namespace ui::host {
 

@@ -14,11 +14,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/host/EventLoop.h"
-#include "platform/ui/facilities/ProgressHUD.h"
-#include "platform/ui/host/ScreenInput.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "platform/ui/host/EventLoop.h"
+#include "platform/ui/host/ScreenInput.h"
 
 namespace ui::host {
 

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "platform/capture/CaptureMetadataOutput.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
-#include "wallpapers/Ostrelid/Barcode.h"
+#include "shared/codes/Barcode.h"
 
 namespace {
 

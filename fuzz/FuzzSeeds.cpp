@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "app/DynamicWall/ListView/PackageSeal.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "FuzzSupport.h"
 #include "assets/generator/GifEncoder.h"
 #include "assets/generator/SoundEncoder.h"
 #include "engine/Engine/ScrambledAsset.h"
 #include "engine/ZipTools/EZZipTools.h"
-#include "FuzzSupport.h"
 #include "platform/capture/CaptureMetadataOutput.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
+#include "shared/packages/PackageSeal.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "app/Common/CatalogueAnswer.h"
 #include "app/DynamicWall/ListView/PackageCheck.h"
-#include "app/WallList/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 std::string packagePath;

@@ -11,10 +11,10 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/facilities/InfiniteScrollingView.h"
+#include "platform/ui/facilities/PullToRefreshView.h"
 
 class LLTableView : public ui::TableView {
  public:

@@ -2,11 +2,11 @@
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Analytics.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 std::shared_ptr<SSSeparateDynamicWallListViewController> SSSeparateDynamicWallListViewController::create() {
   auto screen = std::make_shared<SSSeparateDynamicWallListViewController>();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Views/LLTableView.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "platform/ui/ViewController.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 class SSSeparateDynamicWallListViewController : public ui::ViewController,
                                                 public ui::TableViewDataSource,

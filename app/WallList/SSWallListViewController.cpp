@@ -2,12 +2,12 @@
 
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
-#include "app/WallList/ClassicImageTables.h"
 #include "app/WallList/ListScreenSupport.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "shared/tables/ClassicImageTables.h"
 
 std::shared_ptr<SSWallListViewController> SSWallListViewController::create() {
   auto screen = std::make_shared<SSWallListViewController>();

@@ -15,8 +15,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "assets/generator/ClassicSets.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/SceneSupport.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace assets {
 
@@ -34,9 +35,9 @@ void listPicture(GraphicsContext& context, Size size, const classic::ClassicSet&
 }  // namespace
 
 void addClassicPictures(Registry& registry) {
-  for (int row = 0; row < static_cast<int>(std::size(classic::kRows)); ++row) {
-    const auto& set = classic::setOfSeries(classic::kRows[row].series);
-    registry.plainFile("i" + std::to_string(row) + ".jpg", 640, 360,
+  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+    const auto& set = classic::setOfSeries(ClassicImageTables::replacementSetForRow(row).series);
+    registry.plainFile(ClassicImageTables::listPictureName(row), 640, 360,
                        designedAtWidth(kDesignWidth, [&set](GraphicsContext& context, Size size) { listPicture(context, size, set); }));
   }
   for (int series = 1; series <= classic::kSeriesCount; ++series) {
@@ -51,10 +52,11 @@ void addClassicPictures(Registry& registry) {
     }
   }
   std::set<std::string> particles;
-  for (const auto& row : classic::kRows) {
-    if (!particles.insert(row.particleImage).second) continue;  // rows 12 and 13 share one
-    const Color tint = classic::setOfSeries(row.series).colors[0];
-    registry.plainFile(row.particleImage, kParticlePixels, kParticlePixels,
+  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+    const auto replacement = ClassicImageTables::replacementSetForRow(row);
+    if (!particles.insert(replacement.particleImage).second) continue;  // rows 12 and 13 share one
+    const Color tint = classic::setOfSeries(replacement.series).colors[0];
+    registry.plainFile(replacement.particleImage, kParticlePixels, kParticlePixels,
                        [tint](GraphicsContext& context, Size size) { classic::particle(context, size, tint); });
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The 14 Classic replacement sets: their series numbers, titles and colours, the list's row table
-// (row to series and particle image), and the bokeh scene every picture of a set is drawn from.
+// The 14 Classic replacement sets: their series numbers, titles and colours, and the bokeh scene
+// every picture of a set is drawn from. Which row shows which series with which particle image is
+// the shared Classic table's (shared/tables/ClassicImageTables.h).
 
 #include <array>
 
@@ -15,16 +16,6 @@ struct ClassicSet {
   int series;
   const char* title;
   std::array<Color, 3> colors;
-};
-
-struct ClassicRow {
-  int series;
-  const char* particleImage;
-};
-
-inline constexpr ClassicRow kRows[] = {
-    {13, "96.png"}, {14, "95.png"}, {3, "14.png"}, {2, "8.png"},  {1, "4.png"},  {11, "98.png"}, {12, "97.png"},
-    {4, "11.png"},  {6, "7.png"},   {5, "13.png"}, {7, "10.png"}, {8, "1.png"},  {9, "911.png"}, {10, "911.png"},
 };
 
 // The set of a series number (1...14).

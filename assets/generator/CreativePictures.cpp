@@ -1,12 +1,13 @@
 // The Creative list: one picture per wallpaper ("si0.jpg" to "si4.jpg", 320 by 180 points at
 // scale 2) and the detail screens' thumbnails ("ss" + row + 1, position from 1, ".jpg"), 180 by 320
-// pixels like the Classic thumbnails.
+// pixels like the Classic thumbnails; as many thumbnails as the shared Creative table gives the row.
 
 #include <string>
 
 #include "assets/generator/CreativeScenes.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/SceneSupport.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace assets {
 
@@ -17,19 +18,19 @@ using CreativeScene = void (*)(GraphicsContext&, Size, int variant);
 struct CreativeRow {
   const char* title;
   CreativeScene scene;
-  int thumbnails;
 };
 
 void goldenFireworks(GraphicsContext& context, Size size, int variant) { creative::fireworks(context, size, 0, variant); }
 void neonFireworks(GraphicsContext& context, Size size, int variant) { creative::fireworks(context, size, 1, variant); }
 
 constexpr CreativeRow kRows[] = {
-    {"Live Clock", creative::clock, 3},
-    {"Golden Fireworks", goldenFireworks, 5},
-    {"Neon Fireworks", neonFireworks, 5},
-    {"Fire Sign", creative::fireSign, 7},
-    {"QR Camera", creative::camera, 4},
+    {"Live Clock", creative::clock},
+    {"Golden Fireworks", goldenFireworks},
+    {"Neon Fireworks", neonFireworks},
+    {"Fire Sign", creative::fireSign},
+    {"QR Camera", creative::camera},
 };
+static_assert(std::size(kRows) == CreativeWallpapers::kRows.size(), "one picture row per Creative wallpaper");
 
 constexpr double kDesignWidth = 320;
 
@@ -43,7 +44,8 @@ void addCreativePictures(Registry& registry) {
                          entry.scene(context, size, 0);
                          caption(context, size, entry.title);
                        }));
-    for (int position = 1; position <= entry.thumbnails; ++position) {
+    const auto thumbnails = static_cast<int>(CreativeWallpapers::kRows[static_cast<std::size_t>(row)].thumbnailCount);
+    for (int position = 1; position <= thumbnails; ++position) {
       registry.plainFile("ss" + std::to_string(row + 1) + std::to_string(position) + ".jpg", 180, 320,
                          designedAtWidth(kDesignWidth, [entry, position](GraphicsContext& context, Size size) {
                            entry.scene(context, size, position - 1);

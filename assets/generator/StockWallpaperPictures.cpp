@@ -13,9 +13,9 @@
 #include <cctype>
 #include <string>
 
-#include "app/WallList/ClassicImageTables.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/SceneSupport.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace assets {
 

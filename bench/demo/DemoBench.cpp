@@ -25,7 +25,6 @@
 #include <string>
 
 #include "ScreenFrames.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/dispatch/Dispatch.h"
@@ -37,8 +36,9 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScriptDriver.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ enum class Scene { FireworksBurst, LargestFlame, FireworksBurstUnlocked };
 bench::FrameFigures run(ui::Window& window, ui::NavigationController& navigation, Scene scene, int frames,
                         const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   auto demo = std::make_shared<ShowWallViewController>();
   demo->addWallpaperBackground(scene == Scene::LargestFlame ? CreativeWallpapers::kFireSign
                                                             : CreativeWallpapers::kFireworksFirstTheme);

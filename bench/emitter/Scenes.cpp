@@ -1,8 +1,8 @@
 #include "Scenes.h"
 
 #include "platform/ui/Screen.h"
-#include "wallpapers/Brenquil/FireSignView.h"
-#include "wallpapers/Fireworks/FireworkView.h"
+#include "shared/firesign/FireSignView.h"
+#include "shared/fireworks/FireworkView.h"
 
 namespace bench {
 

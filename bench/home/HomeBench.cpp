@@ -41,8 +41,8 @@
 #include "platform/graphics/GuiApplication.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ bench::FrameFigures run(home::HomeScreenController& home, ui::Window& window, co
                         int preset, int frames, const std::string& pngPath) {
   platform::dispatch::ManualClock& clock = *platform::dispatch::ManualClock::current();
   home.choose(home::WallpaperChoice{wallpaper.identifier, preset});
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   const Scene scene = sceneOf(wallpaper.identifier);
   if (scene == Scene::FireAmountFour) driver.run("tap 160 0");  // the flame's height follows the touch
   clock.advance(scene == Scene::FireAmountFour ? kFireWarmUp : kWarmUp);

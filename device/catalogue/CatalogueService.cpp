@@ -15,12 +15,12 @@
 #include <optional>
 #include <thread>
 
-#include "app/DynamicWall/ListView/PackageSeal.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "engine/ZipTools/ZipExtraction.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
+#include "shared/packages/PackageSeal.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace catalogue {
 

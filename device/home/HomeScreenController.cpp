@@ -3,8 +3,8 @@
 #include "device/home/BottomEdgeSwipeRecognizer.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace home {
 
@@ -61,7 +61,7 @@ void HomeScreenController::start(StartOptions options) {
                                             });
   root->addSubview(strip_);
   // Headless, a script shows the strip ("strip show") and sends it away ("strip hide").
-  ui::ScriptDriver::addCommand("strip", [weak](const std::vector<std::string>& arguments, std::string& why) {
+  ui::host::ScriptDriver::addCommand("strip", [weak](const std::vector<std::string>& arguments, std::string& why) {
     const auto self = weak.lock();
     if (!self) return why = "no home screen", false;
     if (arguments.size() == 1 && arguments[0] == "show") {

@@ -1,9 +1,9 @@
 #include "device/home/StockWallpapers.h"
 
-#include "app/WallList/ClassicImageTables.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace home {
 

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/WallList/ClassicImageTables.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileManager.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace runner {
 

@@ -1,8 +1,8 @@
 #include "device/viewer/WallpaperHost.h"
 
-#include "wallpapers/Brenquil/FireSignView.h"
-#include "wallpapers/Fireworks/FireworkView.h"
-#include "wallpapers/Tovarine/ClockView.h"
+#include "shared/clock/ClockView.h"
+#include "shared/firesign/FireSignView.h"
+#include "shared/fireworks/FireworkView.h"
 
 WallpaperHost::WallpaperHost(const WallpaperChoice& choice, ui::Rect frame) : choice_(choice) {
   if (choice.kind == WallpaperChoice::Kind::Fireworks) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ui/View.h"
-#include "wallpapers/Fireworks/FireworkBurst.h"
+#include "shared/fireworks/FireworkBurst.h"
 
 class ClockView;
 class FireworkView;

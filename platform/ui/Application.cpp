@@ -21,10 +21,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GuiApplication.h"
-#include "platform/ui/DesktopWindow.h"
-#include "platform/ui/EventLoop.h"
-#include "platform/ui/HeadlessScreen.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/DesktopWindow.h"
+#include "platform/ui/host/EventLoop.h"
+#include "platform/ui/host/HeadlessScreen.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 extern char** environ;
 
@@ -43,7 +43,7 @@ struct BackgroundTask {
 struct State {
   std::shared_ptr<ApplicationDelegate> delegate;
   bool display = false;
-  std::unique_ptr<detail::DesktopWindow> desktop;
+  std::unique_ptr<host::DesktopWindow> desktop;
 
   std::mutex mutex;  // guards what follows: URLs and background tasks may come from any thread
   std::vector<std::string> openedURLs;
@@ -119,7 +119,7 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   }
   State& s = state();
   s.display = platform::gui::ensureApplication();
-  detail::integrateMainLoop();
+  host::integrateMainLoop();
   // However the program ends, its background tasks end first: they may be drawing text with the
   // window system's fonts, which go with the program's static objects.
   struct FinishBackgroundWork {
@@ -133,19 +133,19 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   Application& application = shared();
   launch(application);
   if (s.display) {
-    s.desktop = std::make_unique<detail::DesktopWindow>();
+    s.desktop = std::make_unique<host::DesktopWindow>();
     s.desktop->show(windowOrigin);
   } else if (script.empty()) {
-    detail::startHeadlessScreen();
+    host::startHeadlessScreen();
   }
   if (!script.empty()) {
-    detail::runEventLoopFor(0);
-    ScriptDriver driver;
+    host::runEventLoopFor(0);
+    host::ScriptDriver driver;
     const bool ok = driver.runFile(script);
     s.desktop.reset();
     return ok ? 0 : 1;
   }
-  const int status = detail::execEventLoop();
+  const int status = host::execEventLoop();
   if (s.delegate) s.delegate->willTerminate(application);
   post(ApplicationWillTerminateNotification);
   s.desktop.reset();

@@ -7,7 +7,7 @@
 // touches, a key = shake), placed with its top left corner at desktop pixel X,Y when
 // "--window-origin X,Y" is given; without one it runs headless and renders offscreen, writing
 // the screen about once a second to the device's "/var/mobile/Media/Screenshots/<name>.png" (the
-// main bundle's name). With "--script FILE" it runs the script's commands (ScriptDriver.h) and
+// main bundle's name). With "--script FILE" it runs the script's commands (host/ScriptDriver.h) and
 // exits when they end.
 
 #include <cstdint>

@@ -14,12 +14,12 @@
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/ListViewController.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/ClassicImageTables.h"
 #include "app/WallList/SSWallListViewController.h"
 #include "engine/Engine/ScrambledAsset.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace app_tests {
 namespace {

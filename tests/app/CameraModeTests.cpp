@@ -9,12 +9,12 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Pasteboard.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {

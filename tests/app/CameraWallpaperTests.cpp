@@ -15,7 +15,7 @@
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/CameraSwitch.h"
 
 namespace app_tests {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "CodePictures.h"
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {

@@ -5,11 +5,11 @@
 #include "TapestraFixture.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {

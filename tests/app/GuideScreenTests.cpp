@@ -16,8 +16,8 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace app_tests {
 namespace {

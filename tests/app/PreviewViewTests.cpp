@@ -7,12 +7,12 @@
 #include <numbers>
 
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/Window.h"
-#include "wallpapers/Brenquil/FireSignRecipe.h"
+#include "shared/firesign/FireSignRecipe.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {

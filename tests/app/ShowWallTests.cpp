@@ -8,14 +8,14 @@
 #include <filesystem>
 
 #include "TapestraFixture.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sprite/SpriteView.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace app_tests {
 namespace {
@@ -248,7 +248,7 @@ class DemoScreenOnScreenTest : public TapestraTest {
 
 TEST_F(DemoScreenOnScreenTest, TheStatusBarShowsLightContentOverTheDemoAndDarkOnTheTabs) {
   const auto styleShown = [] {
-    const platform::Value bar = ui::ScriptDriver::dumpScreen()["statusBar"];
+    const platform::Value bar = ui::host::ScriptDriver::dumpScreen()["statusBar"];
     return bar.isNull() ? std::string("hidden") : bar["style"].stringOr();
   };
   const auto controller = open("none");

@@ -13,8 +13,8 @@
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "app/WallList/SSWallListViewController.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace app_tests {
 namespace {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Models, DeviceWarningTest,
 TEST_F(StartupTest, LifeCycleTransitionsChangeNothing) {
   launch();
   tapTab(2);
-  const auto before = ui::ScriptDriver::dumpScreen();
+  const auto before = ui::host::ScriptDriver::dumpScreen();
   ui::Application::shared().enterBackground();
   clock_.advance(5);
   ui::Application::shared().enterForeground();
@@ -174,7 +174,7 @@ TEST_F(StartupTest, LifeCycleTransitionsChangeNothing) {
   EXPECT_EQ(tabs().selectedIndex(), 2u);
   EXPECT_FALSE(ui::AlertView::visibleAlert());
   EXPECT_TRUE(ui::Analytics::events().empty());
-  EXPECT_EQ(ui::ScriptDriver::dumpScreen(), before);
+  EXPECT_EQ(ui::host::ScriptDriver::dumpScreen(), before);
 }
 
 TEST_F(StartupTest, DrawsTheFirstScreenOffscreenAtTheScreenScale) {

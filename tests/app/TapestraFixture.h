@@ -15,11 +15,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace platform {
 // Readable geometry in failure messages.
@@ -110,7 +110,7 @@ class TapestraTest : public DeviceTest {
 
   platform::dispatch::ManualClock clock_;
   std::shared_ptr<QLXAppDelegate> delegate_;
-  ui::ScriptDriver driver_;
+  ui::host::ScriptDriver driver_;
 };
 
 }  // namespace app_tests

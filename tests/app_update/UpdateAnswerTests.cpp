@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UpdateFixture.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace update_tests {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(UpdateTest, SilentServerTimesOutAndTheAppStaysUsable) {
   ui::Application::launchForTesting(delegate_);
   clock_.runPending();
 
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   ASSERT_TRUE(driver.run("wait 29"));
   EXPECT_TRUE(linesAfterRequest(console.lines()).empty());
   clock_.advance(1);  // 30 seconds without data

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/WallList/ClassicImageTables.h"
 #include "platform/graphics/Image.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/capture/CaptureSession.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/foundation/FileManager.h"
-#include "wallpapers/Ostrelid/Barcode.h"
+#include "shared/codes/Barcode.h"
 
 namespace {
 

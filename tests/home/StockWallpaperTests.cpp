@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "HomeFixture.h"
-#include "app/WallList/ClassicImageTables.h"
 #include "device/home/HomePreferences.h"
 #include "platform/foundation/FileManager.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace home_test {
 namespace {

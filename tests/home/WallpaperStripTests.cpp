@@ -6,7 +6,7 @@
 
 #include "device/home/HomePreferences.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace home_test {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(WallpaperStripTest, UntouchedForSomeSecondsItGoesATouchOrAHeldFingerKeeps
 
 TEST_F(WallpaperStripTest, AScriptShowsAndHidesIt) {
   ASSERT_NO_FATAL_FAILURE(startWithWallpaper());
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   EXPECT_TRUE(driver.run("strip show"));
   EXPECT_TRUE(strip().isShown());
   EXPECT_TRUE(driver.run("strip hide"));

@@ -13,11 +13,11 @@
 #include "InstallerFixture.h"
 #include "TestServers.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {
 namespace {

@@ -12,13 +12,13 @@
 
 #include "InstallerFixture.h"
 #include "TestServers.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {
 namespace {

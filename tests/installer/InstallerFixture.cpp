@@ -12,19 +12,19 @@
 #include <filesystem>
 
 #include "app/DynamicWall/ListView/PluginFolder.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/WallList/SSSeparateDynamicWallListViewController.h"
 #include "device/home/WallpaperBundle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/facilities/Analytics.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {
 

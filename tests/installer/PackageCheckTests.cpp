@@ -10,10 +10,11 @@
 
 #include "InstallerFixture.h"
 #include "app/Common/CatalogueAnswer.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Json.h"
+#include "shared/tables/CreativeWallpapers.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace installer_tests {
 namespace {

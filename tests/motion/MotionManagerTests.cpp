@@ -13,7 +13,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/motion/MotionManager.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ TEST_F(MotionManagerTest, NullQueueOrHandlerStartsNothing) {
 TEST_F(MotionManagerTest, ScriptShakeDeliversOneSampleAboveTheShakeThreshold) {
   MotionManager manager;
   start(manager, 10);  // no periodic sample within the test
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   ASSERT_TRUE(driver.run("shake"));
   settle();
   std::lock_guard lock(received_->mutex);

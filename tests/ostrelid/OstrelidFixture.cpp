@@ -4,7 +4,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/motion/Accelerometer.h"
 #include "platform/ui/Application.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/CameraSwitch.h"
 
 namespace ostrelid_tests {
 

@@ -6,9 +6,9 @@
 
 #include "RunnerFixture.h"
 #include "TestSupport.h"
-#include "app/WallList/ClassicImageTables.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/Image.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace runner_test {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/Analytics.h"
 
 namespace app_test {
 

@@ -11,8 +11,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {
@@ -43,7 +43,7 @@ TEST(ScriptLine, SplitsWordsQuotesAndComments) {
       {"", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ui::splitScriptLine(c.line), c.words) << c.line;
+    EXPECT_EQ(ui::host::splitScriptLine(c.line), c.words) << c.line;
   }
 }
 
@@ -55,7 +55,7 @@ class ScriptTest : public AppTest {
     driver_.setBaseFolder(root_.path());
   }
   std::shared_ptr<Probe> screen_;
-  ui::ScriptDriver driver_;
+  ui::host::ScriptDriver driver_;
 };
 
 TEST_F(ScriptTest, RejectsUnknownCommandsAndBadArguments) {
@@ -158,7 +158,7 @@ TEST_F(ScriptTest, DumpShowsTheAlertAndTheHud) {
   ui::AlertView::showWithTitle("Not Support", "Sorry.", std::string("I Know"), {"More"},
                                [&](ui::AlertView&, int index) { tapped.push_back(index); });
   clock_.runPending();
-  const platform::Value alert = ui::ScriptDriver::dumpScreen()["alert"];
+  const platform::Value alert = ui::host::ScriptDriver::dumpScreen()["alert"];
   EXPECT_EQ(alert["title"].stringOr(), "Not Support");
   EXPECT_EQ(alert["message"].stringOr(), "Sorry.");
   EXPECT_EQ(alert["buttons"], platform::Value(platform::Array{"I Know", "More"}));
@@ -166,17 +166,17 @@ TEST_F(ScriptTest, DumpShowsTheAlertAndTheHud) {
   EXPECT_TRUE(driver_.run("alert-tap \"I Know\""));
   clock_.advance(1);
   EXPECT_THAT(tapped, ElementsAre(0));
-  EXPECT_TRUE(ui::ScriptDriver::dumpScreen()["alert"].isNull());
+  EXPECT_TRUE(ui::host::ScriptDriver::dumpScreen()["alert"].isNull());
 
   ui::ProgressHUD::showProgress(0.25, "Downloading", ui::ProgressHUD::MaskType::Gradient);
   clock_.runPending();
-  const platform::Value hud = ui::ScriptDriver::dumpScreen()["hud"];
+  const platform::Value hud = ui::host::ScriptDriver::dumpScreen()["hud"];
   EXPECT_EQ(hud["status"].stringOr(), "Downloading");
   EXPECT_EQ(hud["state"].stringOr(), "progress");
   EXPECT_DOUBLE_EQ(hud["progress"].realOr(), 0.25);
   ui::ProgressHUD::dismiss();
   clock_.advance(1);
-  EXPECT_TRUE(ui::ScriptDriver::dumpScreen()["hud"].isNull());
+  EXPECT_TRUE(ui::host::ScriptDriver::dumpScreen()["hud"].isNull());
 }
 
 TEST_F(ScriptTest, ScreenshotWritesAPngOfTheScreenInPixels) {
@@ -200,7 +200,7 @@ TEST_F(ScriptTest, RunFileTakesNamesFromTheScriptFolderAndStopsAtTheFirstFailure
                              "fly away\n"
                              "screenshot after.png\n");
   const double start = clock_.now();
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   EXPECT_FALSE(driver.runFile(folder + "/demo.txt"));
   EXPECT_NEAR(clock_.now() - start, 0.5, 1e-9);
   EXPECT_TRUE(std::filesystem::exists(folder + "/before.png"));

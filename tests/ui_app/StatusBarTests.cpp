@@ -12,9 +12,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {
@@ -99,7 +99,7 @@ class StatusBarTest : public AppTest {
     window().setBackgroundColor(color);
   }
   static ui::StatusBar& bar() { return ui::StatusBar::shared(); }
-  static platform::Value dumpedBar() { return ui::ScriptDriver::dumpScreen()["statusBar"]; }
+  static platform::Value dumpedBar() { return ui::host::ScriptDriver::dumpScreen()["statusBar"]; }
 };
 
 TEST_F(StatusBarTest, DarkContentOverTheTopOfTheWindowByDefault) {
@@ -119,7 +119,7 @@ TEST_F(StatusBarTest, DarkContentOverTheTopOfTheWindowByDefault) {
   EXPECT_EQ(dumped["carrier"].stringOr(), "Carrier");
   EXPECT_EQ(dumped["battery"].stringOr(), "100%");
   EXPECT_EQ(dumped["time"].stringOr(), bar().timeText());
-  EXPECT_EQ(ui::ScriptDriver::dumpScreen()["windows"].array()->size(), 1u) << "the bar is no window";
+  EXPECT_EQ(ui::host::ScriptDriver::dumpScreen()["windows"].array()->size(), 1u) << "the bar is no window";
 }
 
 TEST_F(StatusBarTest, LightContentWhenTheControllerAsksAndGoneWhenItHidesTheBar) {

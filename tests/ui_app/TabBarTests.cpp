@@ -5,8 +5,8 @@
 
 #include "AppFixture.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/host/ScriptDriver.h"
 
 namespace app_test {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(TabBarTest, TouchingAnItemSelectsItsController) {
   tabs_->didSelectViewController = [&](ui::TabBarController& tabs, ui::ViewController&) {
     selected.push_back(tabs.selectedIndex());
   };
-  ui::ScriptDriver driver;
+  ui::host::ScriptDriver driver;
   ASSERT_TRUE(driver.run("tap 270 540"));
   EXPECT_EQ(tabs_->selectedIndex(), 2u);
   EXPECT_TRUE(tabs_->item(2).isSelected());

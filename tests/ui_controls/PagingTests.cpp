@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ControlsFixture.h"
-#include "platform/ui/LazyPagingScrollView.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/facilities/LazyPagingScrollView.h"
 
 namespace {
 

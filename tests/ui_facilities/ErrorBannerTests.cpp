@@ -1,6 +1,6 @@
 #include "FacilitiesFixture.h"
-#include "platform/ui/ErrorBanner.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/facilities/ErrorBanner.h"
 
 namespace facilities_test {
 namespace {

@@ -9,9 +9,9 @@
 #include "TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/facilities/ProgressHUD.h"
 
 namespace facilities_test {
 

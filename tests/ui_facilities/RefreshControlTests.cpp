@@ -1,8 +1,8 @@
 #include "FacilitiesFixture.h"
-#include "platform/ui/InfiniteScrollingView.h"
-#include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/facilities/InfiniteScrollingView.h"
+#include "platform/ui/facilities/PullToRefreshView.h"
 
 namespace facilities_test {
 namespace {

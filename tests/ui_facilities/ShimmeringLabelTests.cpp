@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "FacilitiesFixture.h"
-#include "platform/ui/ShimmeringLabel.h"
+#include "platform/ui/facilities/ShimmeringLabel.h"
 
 namespace facilities_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "wallpapers/Brenquil/FireSignView.h"
+#include "shared/firesign/FireSignView.h"
 #include "wallpapers/Common/HostingWallpaperView.h"
 #include "wallpapers/Common/PrincipalClass.h"
 

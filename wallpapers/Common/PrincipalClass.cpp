@@ -4,7 +4,7 @@
 
 #include "engine/Engine/ValueNumbers.h"
 #include "engine/UIDevice/Hardware.h"
-#include "wallpapers/Common/PluginResources.h"
+#include "shared/resources/PluginResources.h"
 
 namespace PrincipalClass {
 

@@ -11,7 +11,7 @@
 
 #include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/View.h"
-#include "wallpapers/Common/ShakeDetector.h"
+#include "shared/shake/ShakeDetector.h"
 
 class ProceduralWallpaperView : public ui::View,
                                 public springboard::SBFProceduralWallpaper,

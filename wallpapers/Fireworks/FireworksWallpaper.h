@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "shared/fireworks/FireworkBurst.h"
+#include "shared/fireworks/FireworkView.h"
 #include "wallpapers/Common/HostingWallpaperView.h"
 #include "wallpapers/Common/PrincipalClass.h"
-#include "wallpapers/Fireworks/FireworkBurst.h"
-#include "wallpapers/Fireworks/FireworkView.h"
 
 class FireworksWallpaper : public HostingWallpaperView<FireworkView> {
  public:

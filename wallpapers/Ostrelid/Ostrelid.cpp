@@ -5,9 +5,9 @@
 #include "engine/Engine/ValueNumbers.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/Application.h"
+#include "shared/codes/BarcodeAlert.h"
+#include "shared/codes/CameraSwitch.h"
 #include "wallpapers/Common/PrincipalClass.h"
-#include "wallpapers/Ostrelid/BarcodeAlert.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
 
 namespace {
 

@@ -31,10 +31,12 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
+#include "shared/codes/Barcode.h"
+#include "shared/codes/Barcode.h"
+#include "shared/codes/DetectionGate.h"
+#include "shared/codes/ScanSession.h"
+#include "shared/codes/ScanSession.h"
 #include "wallpapers/Common/ProceduralWallpaperView.h"
-#include "wallpapers/Ostrelid/Barcode.h"
-#include "wallpapers/Ostrelid/DetectionGate.h"
-#include "wallpapers/Ostrelid/ScanSession.h"
 
 class Ostrelid final : public ProceduralWallpaperView {
  public:

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "shared/clock/ClockView.h"
 #include "wallpapers/Common/PrincipalClass.h"
 #include "wallpapers/Common/ProceduralWallpaperView.h"
-#include "wallpapers/Tovarine/ClockView.h"
 
 struct DynamicClockDescription {
   static constexpr const char* kClassName = "DynamicClock";

@@ -25,8 +25,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sprite/Action.h"
-#include "wallpapers/Common/ShakeSampler.h"
-#include "wallpapers/Tovarine/AnalogClockScene.h"
+#include "shared/clock/AnalogClockScene.h"
+#include "shared/shake/ShakeSampler.h"
 
 class MyScene : public AnalogClockScene {
  public:

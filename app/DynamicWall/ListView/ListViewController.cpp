@@ -4,7 +4,6 @@
 #include "app/Common/ScreenMetrics.h"
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/WallCell/ListViewCell.h"
-#include "app/WallList/ClassicImageTables.h"
 #include "app/instru/InstructionPrompt.h"
 #include "engine/UIDevice/Hardware.h"
 #include "platform/dispatch/Dispatch.h"
@@ -12,7 +11,8 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/ClassicImageTables.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/DynamicWall/ListView/PackageSeal.h"
 #include "platform/foundation/Value.h"
+#include "shared/packages/PackageSeal.h"
 
 namespace PackageCheck {
 

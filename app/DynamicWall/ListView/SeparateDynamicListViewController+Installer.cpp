@@ -24,17 +24,17 @@
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
 #include "app/DynamicWall/ListView/SeparateDynamicListViewController.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "engine/Engine/SDStringAddtions.h"
 #include "engine/Engine/WYEncode.h"
 #include "engine/Engine/WYSystemUtil.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
-#include "platform/dispatch/Dispatch.h"
 #include "platform/network/HTTPClient.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/facilities/ProgressHUD.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

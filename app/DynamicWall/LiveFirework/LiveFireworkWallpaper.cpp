@@ -1,9 +1,9 @@
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 
 #include "app/Common/MainBundleAssets.h"
-#include "app/WallList/CreativeWallpapers.h"
 #include "platform/springboard/ProceduralWallpaper.h"
-#include "wallpapers/Fireworks/FireworkRecipe.h"
+#include "shared/fireworks/FireworkRecipe.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

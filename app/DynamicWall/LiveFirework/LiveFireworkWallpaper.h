@@ -27,8 +27,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
-#include "wallpapers/Common/ShakeDetector.h"
-#include "wallpapers/Fireworks/FireworkBurst.h"
+#include "shared/fireworks/FireworkBurst.h"
+#include "shared/shake/ShakeDetector.h"
 
 class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
  public:

@@ -1,6 +1,6 @@
 #include "app/DynamicWall/QRCamera/CameraShakeSwap.h"
 
-#include "wallpapers/Ostrelid/CameraSwitch.h"
+#include "shared/codes/CameraSwitch.h"
 
 void CameraShakeSwap::State::swap() {
   if (const auto running = session.lock()) CameraSwitch::swapFrontAndBackCameras(*running);

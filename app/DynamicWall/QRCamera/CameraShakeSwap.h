@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "platform/capture/CaptureSession.h"
-#include "wallpapers/Common/ShakeSampler.h"
+#include "shared/shake/ShakeSampler.h"
 
 class CameraShakeSwap {
  public:

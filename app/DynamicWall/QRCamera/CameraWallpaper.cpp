@@ -10,8 +10,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
-#include "wallpapers/Ostrelid/CameraSwitch.h"
-#include "wallpapers/Ostrelid/ScanSession.h"
+#include "shared/codes/CameraSwitch.h"
+#include "shared/codes/ScanSession.h"
 
 namespace {
 

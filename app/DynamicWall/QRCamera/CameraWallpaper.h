@@ -35,7 +35,7 @@
 #include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
-#include "wallpapers/Ostrelid/DetectionGate.h"
+#include "shared/codes/DetectionGate.h"
 
 class CameraWallpaper final : public ui::View,
                               public springboard::SBFProceduralWallpaper,

@@ -16,7 +16,7 @@
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/capture/CaptureMetadataOutput.h"
 #include "platform/foundation/Log.h"
-#include "wallpapers/Ostrelid/BarcodeAlert.h"
+#include "shared/codes/BarcodeAlert.h"
 
 ShowWallViewController::~ShowWallViewController() {
   if (gate_) gate_->disconnect();  // waits for a report under way

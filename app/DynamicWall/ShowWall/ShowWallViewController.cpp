@@ -3,7 +3,6 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/WallList/CreativeWallpapers.h"
 #include "app/DynamicWall/DynamicClock/MyScene.h"
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 #include "app/DynamicWall/SignFire/SignFireview.h"
@@ -14,6 +13,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sprite/SpriteView.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // anywhere on the home screen goes back.
 //
 // The detail screen makes the controller, sends addWallpaperBackground with the wallpaper
-// identifier (WallList/CreativeWallpapers.h) and pushes it. The identifier chooses the live view, which
+// identifier (shared/tables/CreativeWallpapers.h) and pushes it. The identifier chooses the live view, which
 // goes directly below spriteView: the clock scene (MyScene in a sprite view, aspect fill), the
 // fireworks (LiveFireworkWallpaper), the fire sign (SignFireview), or the camera mode, in which the
 // controller itself becomes the camera view (ShowWallViewController+Camera.cpp). Any other
@@ -44,13 +44,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/LazyPagingScrollView.h"
 #include "platform/ui/PageControl.h"
-#include "platform/ui/ShimmeringLabel.h"
 #include "platform/ui/ViewController.h"
-#include "wallpapers/Ostrelid/Barcode.h"
-#include "wallpapers/Ostrelid/DetectionGate.h"
-#include "wallpapers/Ostrelid/ScanSession.h"
+#include "platform/ui/facilities/LazyPagingScrollView.h"
+#include "platform/ui/facilities/ShimmeringLabel.h"
+#include "shared/codes/Barcode.h"
+#include "shared/codes/DetectionGate.h"
+#include "shared/codes/ScanSession.h"
 
 class ShowWallViewController : public ui::ViewController, public ui::LazyPagingScrollViewDelegate {
  public:

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "platform/ui/View.h"
-#include "wallpapers/Brenquil/FireSignView.h"
-#include "wallpapers/Common/ShakeDetector.h"
+#include "shared/firesign/FireSignView.h"
+#include "shared/shake/ShakeDetector.h"
 
 class SignFireview : public FireSignView, public ShakeDetector::Effects {
  public:

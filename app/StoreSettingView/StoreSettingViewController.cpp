@@ -24,7 +24,7 @@ struct SettingRow {
   void (StoreSettingViewController::*action)();
 };
 
-const SettingRow Rows[] = {
+const SettingRow kRows[] = {
     {{15, 93, 290, 55}, "fivestarBackground", "Q&A For Tapestra", &StoreSettingViewController::openSettings},
     {{15, 166, 290, 55}, "shareBackground", "Input Your Voice", &StoreSettingViewController::feedbackByEmail},
 };
@@ -56,7 +56,7 @@ void StoreSettingViewController::loadScrollView() {
   settingScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar));
   view()->addSubview(settingScrollView_);
 
-  for (const auto& row : Rows) {
+  for (const auto& row : kRows) {
     auto holder = std::make_shared<ui::View>(row.frame);
     holder->setBackgroundColor(ui::Color::clear());
     settingScrollView_->addSubview(holder);

@@ -122,9 +122,9 @@ std::optional<NetworkError> HTTPRequestOperation::refuseLength(std::int64_t byte
 }
 
 void HTTPRequestOperation::endBackgroundTask() {
-  if (backgroundTask_ == ui::Application::InvalidBackgroundTask) return;
+  if (backgroundTask_ == ui::Application::kInvalidBackgroundTask) return;
   ui::Application::shared().endBackgroundTask(backgroundTask_);
-  backgroundTask_ = ui::Application::InvalidBackgroundTask;
+  backgroundTask_ = ui::Application::kInvalidBackgroundTask;
 }
 
 // --- The transfer (network thread) ---------------------------------------------------------------

@@ -13,7 +13,7 @@ namespace ui {
 class ActivityIndicatorView : public View {
  public:
   enum class Style { WhiteLarge, White, Gray };
-  static constexpr int SpokeCount = 12;
+  static constexpr int kSpokeCount = 12;
 
   explicit ActivityIndicatorView(Style style = Style::White);
   ~ActivityIndicatorView() override;

@@ -283,7 +283,7 @@ std::vector<std::string> Application::openedURLs() const {
 Application::BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expirationHandler) {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (state_ == ApplicationState::Background && s.backgroundTimeOver) return InvalidBackgroundTask;
+  if (state_ == ApplicationState::Background && s.backgroundTimeOver) return kInvalidBackgroundTask;
   const BackgroundTaskIdentifier identifier = s.nextTask++;
   s.tasks.emplace(identifier, BackgroundTask{std::move(expirationHandler), false});
   return identifier;

@@ -10,7 +10,7 @@ using platform::Point;
 
 namespace {
 
-constexpr double Slop = 10;  // points a touch may wander in a tap, or must move to start a pan
+constexpr double kSlop = 10;  // points a touch may wander in a tap, or must move to start a pan
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -69,13 +69,13 @@ void TapGestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) {
 void TapGestureRecognizer::touchesMoved(const TouchSet& touches, const Event&) {
   if (state() != GestureState::Possible) return;
   lastLocation_ = windowLocation(touches);
-  if (distance(lastLocation_, start_) > Slop) setState(GestureState::Failed);
+  if (distance(lastLocation_, start_) > kSlop) setState(GestureState::Failed);
 }
 
 void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const Event&) {
   if (state() != GestureState::Possible) return;
   lastLocation_ = windowLocation(touches);
-  if (distance(lastLocation_, start_) > Slop) {
+  if (distance(lastLocation_, start_) > kSlop) {
     setState(GestureState::Failed);
     return;
   }
@@ -126,7 +126,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event& ev
   lastLocation_ = location;
   if (active(s)) {
     setState(GestureState::Changed);
-  } else if (distance(location, start_) >= Slop) {
+  } else if (distance(location, start_) >= kSlop) {
     setState(shouldBegin && !shouldBegin(*this) ? GestureState::Failed : GestureState::Began);
   }
 }

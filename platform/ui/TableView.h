@@ -207,7 +207,7 @@ class TableView : public ScrollView {
   TableViewStyle style_;
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* tableDelegate_ = nullptr;
-  double rowHeight_ = TableViewCell::DefaultHeight;
+  double rowHeight_ = TableViewCell::kDefaultHeight;
   double sectionHeaderHeight_ = 22;
   double sectionFooterHeight_ = 22;
   std::shared_ptr<View> tableHeaderView_;

@@ -30,7 +30,7 @@ TEST_F(ShimmeringLabelTest, BandSweepsOncePerPeriodAndStops) {
 
   label->startShimmering();
   const Rect text = textRect();
-  const double band = std::max(8.0, text.width() * ui::ShimmeringLabel::BandFraction);
+  const double band = std::max(8.0, text.width() * ui::ShimmeringLabel::kBandFraction);
   ASSERT_TRUE(label->bandCenterX());
   EXPECT_NEAR(*label->bandCenterX(), text.minX() - band / 2, 1e-6);  // starts left of the text
 
@@ -56,7 +56,7 @@ TEST_F(ShimmeringLabelTest, BandIsDrawnInTheShimmerColour) {
   clock.advance(0.8);
   const double centre = *label->bandCenterX();
   const Rect text = textRect();
-  const double band = text.width() * ui::ShimmeringLabel::BandFraction;
+  const double band = text.width() * ui::ShimmeringLabel::kBandFraction;
   const auto image = ui::renderView(*label, 1);
   ASSERT_TRUE(image);
   int inside = 0, outside = 0;

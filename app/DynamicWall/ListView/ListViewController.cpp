@@ -48,7 +48,7 @@ void ListViewController::viewDidLoad() {
   navibar_ = ListNavigationView::addToScreen(*this, &ListViewController::backAction, &ListViewController::finishAction);
 
   listView_ = ListViewCell::makeTable(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar),
-                                      ListViewCell::ApplyNibName, kCellIdentifier, this, this);
+                                      ListViewCell::kApplyNibName, kCellIdentifier, this, this);
   view()->addSubview(listView_);
   loadListData();
 }
@@ -98,7 +98,7 @@ void ListViewController::finishAction() {
 }
 
 ListViewController::WriteResult ListViewController::writeSet() const {
-  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::StockBundleFolder);
+  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::kStockBundleFolder);
   WriteResult result;
   const auto count = [&result](bool written, const std::string& source, const std::string& stockName) {
     if (written) {
@@ -122,8 +122,8 @@ ListViewController::WriteResult ListViewController::writeSet() const {
   }
   const std::string& particle = entry(targetBakehArray_, 0);
   count(!particle.empty() &&
-            FileHelpers::copyFile(resourcePath(particle), folder + "/" + ClassicImageTables::StockParticleName),
-        particle, ClassicImageTables::StockParticleName);
+            FileHelpers::copyFile(resourcePath(particle), folder + "/" + ClassicImageTables::kStockParticleName),
+        particle, ClassicImageTables::kStockParticleName);
   return result;
 }
 

@@ -36,8 +36,8 @@ void SeparateDynamicListViewController::loadListData() {
     listView_.reset();
   }
   const double height = ScreenMetrics::isFourInchMode() ? 503 : 415;
-  listView_ = ListViewCell::makeTable(ui::Rect(0, kTableTop, 320, height), ListViewCell::DetailNibName, kCellIdentifier,
-                                      this, this);
+  listView_ = ListViewCell::makeTable(ui::Rect(0, kTableTop, 320, height), ListViewCell::kDetailNibName,
+                                      kCellIdentifier, this, this);
   view()->addSubview(listView_);
 
   navibar_->textLabel()->setText("Creative");

@@ -15,8 +15,8 @@ class ViewController;
 
 class ErrorBanner : public View {
  public:
-  static constexpr double DisplaySeconds = 3.0;
-  static constexpr double SlideSeconds = 0.25;
+  static constexpr double kDisplaySeconds = 3.0;
+  static constexpr double kSlideSeconds = 0.25;
 
   // Shows a banner over the controller's view (loading the view if needed) and returns it.
   static std::shared_ptr<ErrorBanner> showInViewController(ViewController& controller, const std::string& title,

@@ -7,8 +7,8 @@ namespace ui {
 
 namespace {
 
-constexpr double FrameSeconds = 1.0 / 30;
-constexpr int BandSlices = 12;  // the band fades in and out over its slices
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr int kBandSlices = 12;  // the band fades in and out over its slices
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void ShimmeringLabel::stopShimmering() {
 
 void ShimmeringLabel::scheduleFrame() {
   std::weak_ptr<View> weak = weak_from_this();
-  frameTimer_ = platform::dispatch::after(FrameSeconds, [weak] {
+  frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak] {
     auto self = std::static_pointer_cast<ShimmeringLabel>(weak.lock());
     if (!self || !self->shimmering_) return;
     self->setNeedsDisplay();
@@ -50,7 +50,7 @@ void ShimmeringLabel::scheduleFrame() {
   });
 }
 
-double ShimmeringLabel::bandWidth(Rect textRect) const { return std::max(8.0, textRect.width() * BandFraction); }
+double ShimmeringLabel::bandWidth(Rect textRect) const { return std::max(8.0, textRect.width() * kBandFraction); }
 
 std::optional<double> ShimmeringLabel::bandCenterX() const {
   if (!shimmering_) return std::nullopt;
@@ -68,17 +68,17 @@ void ShimmeringLabel::drawTextInRect(GraphicsContext& context, Rect rect) {
   // The text once more in the shimmer colour, seen through the band's slices; the middle slices
   // are the strongest.
   const double band = bandWidth(rect);
-  const double slice = band / BandSlices;
+  const double slice = band / kBandSlices;
   const bool oneLine = numberOfLines() == 1;
   const bool wraps = lineBreakMode() == LineBreakMode::WordWrap || lineBreakMode() == LineBreakMode::CharWrap;
   const LineBreakMode mode = oneLine ? (wraps ? LineBreakMode::Clip : lineBreakMode())
                                      : (lineBreakMode() == LineBreakMode::CharWrap ? LineBreakMode::CharWrap
                                                                                    : LineBreakMode::WordWrap);
-  for (int i = 0; i < BandSlices; ++i) {
+  for (int i = 0; i < kBandSlices; ++i) {
     const double x = *centre - band / 2 + i * slice;
     const Rect clip = Rect{x, rect.minY(), slice, rect.height()}.intersection(rect);
     if (clip.isEmpty()) continue;
-    const double offCentre = std::abs((i + 0.5) / BandSlices - 0.5) * 2;  // 0 in the middle, 1 at the edges
+    const double offCentre = std::abs((i + 0.5) / kBandSlices - 0.5) * 2;  // 0 in the middle, 1 at the edges
     const platform::GraphicsStateScope saved(context);
     context.clipToRect(clip);
     context.drawText(text(), rect, font(), shimmerColor_.withAlpha(shimmerColor_.a * (1 - offCentre)), textAlignment(),

@@ -26,7 +26,7 @@ class ShimmeringLabel : public Label {
   bool isShimmering() const { return shimmering_; }
 
   // Width of the band as a part of the text's width.
-  static constexpr double BandFraction = 0.35;
+  static constexpr double kBandFraction = 0.35;
   // The band's centre in the label's bounds coordinates now, or nullopt while not shimmering.
   // It runs from half a band left of the text to half a band right of it in each period.
   std::optional<double> bandCenterX() const;

@@ -10,10 +10,7 @@ namespace home {
 
 HomeScreenController::HomeScreenController() = default;
 
-HomeScreenController::~HomeScreenController() {
-  frameTimer_.cancel();
-  stop();
-}
+HomeScreenController::~HomeScreenController() { stop(); }
 
 void HomeScreenController::loadView() {
   auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
@@ -205,7 +202,7 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
 
 void HomeScreenController::drawFrameThenTrust(int framesLeft) {
   std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
-  frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak, framesLeft] {
+  frameTimer_.start(kFrameSeconds, [weak, framesLeft] {
     auto self = weak.lock();
     if (!self || !self->wallpaper_) return;
     // A frame of the home screen of its own (the screen's frames stay the window's or the script's).
@@ -219,8 +216,7 @@ void HomeScreenController::drawFrameThenTrust(int framesLeft) {
 }
 
 void HomeScreenController::stop() {
-  frameTimer_.cancel();
-  frameTimer_ = {};
+  frameTimer_.stop();
   if (!wallpaper_) return;
   const std::string who = shown_ != nullptr ? shown_->bundle.name + ".bundle" : "the wallpaper";
   runPluginCode(who, [&] { wallpaper_->setAnimating(false); });

@@ -23,8 +23,6 @@ ActivityIndicatorView::ActivityIndicatorView(Style style)
   setHidden(true);  // stopped, and hidden while stopped
 }
 
-ActivityIndicatorView::~ActivityIndicatorView() { timer_.cancel(); }
-
 void ActivityIndicatorView::startAnimating() {
   if (animating_) return;
   animating_ = true;
@@ -36,7 +34,7 @@ void ActivityIndicatorView::startAnimating() {
 void ActivityIndicatorView::stopAnimating() {
   if (!animating_) return;
   animating_ = false;
-  timer_.cancel();
+  timer_.stop();
   if (hidesWhenStopped_) setHidden(true);
   setNeedsDisplay();
 }
@@ -63,7 +61,7 @@ void ActivityIndicatorView::setColor(std::optional<Color> color) {
 
 void ActivityIndicatorView::scheduleTick() {
   std::weak_ptr<View> weak = weak_from_this();
-  timer_ = platform::dispatch::after(kTickSeconds, [weak] {
+  timer_.start(kTickSeconds, [weak] {
     auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock());
     if (!self || !self->animating_) return;
     self->phase_ = (self->phase_ + 1) % kSpokeCount;

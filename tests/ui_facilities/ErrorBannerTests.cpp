@@ -59,5 +59,15 @@ TEST_F(ErrorBannerTest, NewBannerReplacesTheOneShowing) {
   EXPECT_FALSE(second->isShowing());
 }
 
+TEST_F(ErrorBannerTest, ABannerThatGoesWhileShowingLeavesNoTimer) {
+  auto banner = ErrorBanner::showInViewController(*controller, "Error", "");
+  clock.advance(ErrorBanner::kSlideSeconds + 0.05);  // in place; its time to hide still waits
+  EXPECT_EQ(clock.pendingTimers(), 1u);
+  banner->removeFromSuperview();
+  banner.reset();
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  clock.advance(ErrorBanner::kDisplaySeconds);  // nothing fires into the banner that went
+}
+
 }  // namespace
 }  // namespace facilities_test

@@ -34,14 +34,12 @@ ErrorBanner::ErrorBanner(std::string title, std::string subtitle, double width)
   setAutoresizingMask(AutoresizingFlexibleWidth);
 }
 
-ErrorBanner::~ErrorBanner() { hideTimer_.cancel(); }
-
 std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& controller, const std::string& title,
                                                                const std::string& subtitle) {
   const auto& host = controller.view();
   for (const auto& sub : host->subviews())
     if (auto old = std::dynamic_pointer_cast<ErrorBanner>(sub)) {
-      old->hideTimer_.cancel();
+      old->hideTimer_.stop();
       old->showing_ = false;
       old->removeFromSuperview();
     }
@@ -54,7 +52,7 @@ std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& c
   View::animate(kSlideSeconds, [&] { banner->setFrame({0, 0, host->bounds().width(), height}); });
 
   std::weak_ptr<View> weak = banner;
-  banner->hideTimer_ = platform::dispatch::after(kDisplaySeconds, [weak] {
+  banner->hideTimer_.start(kDisplaySeconds, [weak] {
     if (auto self = std::static_pointer_cast<ErrorBanner>(weak.lock())) self->hide();
   });
   return banner;
@@ -63,7 +61,7 @@ std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& c
 void ErrorBanner::hide() {
   if (!showing_) return;
   showing_ = false;
-  hideTimer_.cancel();
+  hideTimer_.stop();
   auto self = shared_from_this();
   const Rect f = frame();
   View::animate(

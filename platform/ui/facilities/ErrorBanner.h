@@ -23,7 +23,6 @@ class ErrorBanner : public View {
                                                            const std::string& subtitle);
 
   ErrorBanner(std::string title, std::string subtitle, double width);
-  ~ErrorBanner() override;
 
   // Slides the banner away and removes it from its superview when the slide ends.
   void hide();
@@ -42,7 +41,7 @@ class ErrorBanner : public View {
   std::string title_;
   std::string subtitle_;
   bool showing_ = false;
-  platform::dispatch::TimerHandle hideTimer_;
+  platform::dispatch::OwnedTimer hideTimer_;  // stops when the banner goes
 };
 
 }  // namespace ui

@@ -163,7 +163,7 @@ struct Hud {
   std::shared_ptr<Window> window;
   std::shared_ptr<HudView> view;
   Window* previousKey = nullptr;
-  platform::dispatch::TimerHandle dismissTimer;
+  platform::dispatch::OwnedTimer dismissTimer;
 };
 
 Hud& hud() {
@@ -189,7 +189,7 @@ void HudView::describe(platform::Dictionary& into) const {
 
 void present(ProgressHUD::State state, const std::string& status, double progress, ProgressHUD::MaskType mask) {
   Hud& h = hud();
-  h.dismissTimer.cancel();
+  h.dismissTimer.stop();
   h.state = state;
   h.status = status;
   h.progress = state == ProgressHUD::State::Progress ? std::clamp(progress, 0.0, 1.0) : -1;
@@ -214,7 +214,7 @@ void showMark(ProgressHUD::State state, const std::string& status) {
   const auto mask = ProgressHUD::isVisible() ? hud().mask : ProgressHUD::MaskType::None;
   present(state, status, -1, mask);
   const double seconds = std::max(1.5, static_cast<double>(characterCount(status)) * 0.06 + 0.5);
-  hud().dismissTimer = platform::dispatch::after(seconds, [] { ProgressHUD::dismiss(); });
+  hud().dismissTimer.start(seconds, [] { ProgressHUD::dismiss(); });
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ void ProgressHUD::showSuccessWithStatus(const std::string& status) { showMark(St
 
 void ProgressHUD::dismiss() {
   Hud& h = hud();
-  h.dismissTimer.cancel();
+  h.dismissTimer.stop();
   h.state = State::Hidden;
   h.status.clear();
   h.progress = -1;

@@ -14,8 +14,6 @@ constexpr int kBandSlices = 12;  // the band fades in and out over its slices
 
 ShimmeringLabel::ShimmeringLabel(Rect frame) : Label(frame) {}
 
-ShimmeringLabel::~ShimmeringLabel() { frameTimer_.cancel(); }
-
 void ShimmeringLabel::setShimmerColor(Color color) {
   shimmerColor_ = color;
   setNeedsDisplay();
@@ -28,7 +26,7 @@ void ShimmeringLabel::setShimmerPeriod(double seconds) {
 void ShimmeringLabel::startShimmering() {
   shimmering_ = true;
   startTime_ = platform::dispatch::now();
-  frameTimer_.cancel();
+  frameTimer_.stop();
   scheduleFrame();
   setNeedsDisplay();
 }
@@ -36,13 +34,13 @@ void ShimmeringLabel::startShimmering() {
 void ShimmeringLabel::stopShimmering() {
   if (!shimmering_) return;
   shimmering_ = false;
-  frameTimer_.cancel();
+  frameTimer_.stop();
   setNeedsDisplay();
 }
 
 void ShimmeringLabel::scheduleFrame() {
   std::weak_ptr<View> weak = weak_from_this();
-  frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak] {
+  frameTimer_.start(kFrameSeconds, [weak] {
     auto self = std::static_pointer_cast<ShimmeringLabel>(weak.lock());
     if (!self || !self->shimmering_) return;
     self->setNeedsDisplay();

@@ -12,7 +12,6 @@ namespace ui {
 class ShimmeringLabel : public Label {
  public:
   explicit ShimmeringLabel(Rect frame = {});
-  ~ShimmeringLabel() override;
 
   Color shimmerColor() const { return shimmerColor_; }
   void setShimmerColor(Color color);
@@ -42,7 +41,7 @@ class ShimmeringLabel : public Label {
   double shimmerPeriod_ = 2.0;
   bool shimmering_ = false;
   double startTime_ = 0;
-  platform::dispatch::TimerHandle frameTimer_;
+  platform::dispatch::OwnedTimer frameTimer_;  // the next frame; stops when the label goes
 };
 
 }  // namespace ui

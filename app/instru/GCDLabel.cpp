@@ -133,8 +133,6 @@ GCDLabel::GCDLabel(ui::Rect frame)
   }
 }
 
-GCDLabel::~GCDLabel() = default;
-
 platform::ParagraphStyle GCDLabel::paragraphStyle(const platform::Font& font, double lineSpace,
                                                   platform::TextAlignment alignment) {
   platform::ParagraphStyle style;

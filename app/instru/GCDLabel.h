@@ -41,7 +41,6 @@ class GCDLabel : public ui::View {
   static constexpr double kHighlightHoldSeconds = 0.2;
 
   explicit GCDLabel(ui::Rect frame = {});
-  ~GCDLabel() override;
 
   const std::string& text() const { return text_; }
   // Renders the text; an empty text does nothing (what is shown stays), and so does the text

@@ -104,8 +104,6 @@ std::shared_ptr<Reachability> Reachability::forDefaultRoute() {
   return std::shared_ptr<Reachability>(new Reachability());
 }
 
-Reachability::~Reachability() = default;
-
 std::optional<std::uint32_t> Reachability::flags() const {
   if (auto pinned = pinnedFlags()) return pinned;
   std::string routeTable, netClass;

@@ -29,8 +29,6 @@ GestureRecognizer::GestureRecognizer(Action action) {
   if (action) actions_.push_back(std::move(action));
 }
 
-GestureRecognizer::~GestureRecognizer() = default;
-
 void GestureRecognizer::addTarget(Action action) {
   if (action) actions_.push_back(std::move(action));
 }

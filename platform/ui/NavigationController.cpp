@@ -76,8 +76,6 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> rootV
   }
 }
 
-NavigationController::~NavigationController() = default;
-
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
   return stack_.empty() ? nullptr : stack_.back();
 }

@@ -91,7 +91,6 @@ class TableView : public ScrollView {
   using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
 
   explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
-  ~TableView() override;
 
   TableViewStyle style() const { return style_; }
 

@@ -24,8 +24,6 @@ MyScene::MyScene(sprite::Size size) : AnalogClockScene(size) {
   if (!playMySound_) playMySound_ = sprite::Action::playSoundFileNamed(kChimeFileName, true);
 }
 
-MyScene::~MyScene() = default;
-
 void MyScene::observeApplicationState() {
   auto& center = platform::NotificationCenter::defaultCenter();
   const std::weak_ptr<MyScene> weak = std::static_pointer_cast<MyScene>(shared_from_this());

@@ -35,8 +35,6 @@ LiveFireworkWallpaper::LiveFireworkWallpaper(ui::Rect frame) : View(frame) {
   layer().insertSublayer(foregroundView_->layerPointer(), kForegroundLayerIndex);
 }
 
-LiveFireworkWallpaper::~LiveFireworkWallpaper() = default;
-
 void LiveFireworkWallpaper::setBackgroundWallpaperType(std::string_view identifier) {
   const char* background = nullptr;
   const char* foreground = nullptr;

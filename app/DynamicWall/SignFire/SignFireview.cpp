@@ -26,8 +26,6 @@ SignFireview::SignFireview(ui::Rect frame) : FireSignView(frame, previewSetup())
   setFireAmount(kBurningAmount);
 }
 
-SignFireview::~SignFireview() = default;
-
 std::weak_ptr<SignFireview> SignFireview::weakSelf() {
   return std::static_pointer_cast<SignFireview>(shared_from_this());
 }

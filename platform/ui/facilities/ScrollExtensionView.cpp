@@ -11,8 +11,6 @@ ScrollExtensionView::ScrollExtensionView(Rect frame) : View(frame) {
   addSubview(spinner_);
 }
 
-ScrollExtensionView::~ScrollExtensionView() = default;
-
 ScrollView* ScrollExtensionView::scrollView() const { return dynamic_cast<ScrollView*>(superview()); }
 
 void ScrollExtensionView::followPan(ScrollView& scrollView) {

@@ -26,8 +26,6 @@ class ScrollExtensionView : public View {
   using ActionHandler = std::function<void()>;
   using StateObserver = std::function<void(int newState)>;
 
-  ~ScrollExtensionView() override;
-
   State state() const { return state_; }
   void setActionHandler(ActionHandler handler) { handler_ = std::move(handler); }
 

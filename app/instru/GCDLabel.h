@@ -120,7 +120,6 @@ class GCDLabel : public ui::View {
   void dropPictures();
   // backToNormal 0.2 s from now, when a piece is drawn in the touch colour.
   void scheduleBackToNormal();
-  std::weak_ptr<GCDLabel> weakSelf();
 
   std::string text_;
   platform::TextAlignment textAlignment_ = platform::TextAlignment::Left;

@@ -2,6 +2,7 @@
 
 #include "device/home/BottomEdgeSwipeRecognizer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/ScriptDriver.h"
@@ -19,7 +20,7 @@ void HomeScreenController::loadView() {
   stock_->setAnimating(true);
   root->addSubview(stock_);
   // The strip comes up from the bottom edge; every other touch is the wallpaper's.
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  auto weak = platform::weakSelf(*this);
   root->addGestureRecognizer(std::make_shared<BottomEdgeSwipeRecognizer>([weak](ui::GestureRecognizer&) {
     if (auto self = weak.lock()) self->showStrip();
   }));
@@ -50,7 +51,7 @@ void HomeScreenController::start(StartOptions options) {
     installed_ = loadInstalledWallpapers(preferences_);
   }
   stockWallpapers_ = loadStockWallpapers();
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  auto weak = platform::weakSelf(*this);
   if (strip_) strip_->removeFromSuperview();
   strip_ = std::make_shared<WallpaperStrip>(root->bounds(), stockWallpapers_.wallpapers, installed_,
                                             [weak](const std::optional<WallpaperChoice>& choice) {
@@ -201,7 +202,7 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
 }
 
 void HomeScreenController::drawFrameThenTrust(int framesLeft) {
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  auto weak = platform::weakSelf(*this);
   frameTimer_.start(kFrameSeconds, [weak, framesLeft] {
     auto self = weak.lock();
     if (!self || !self->wallpaper_) return;

@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -60,9 +62,9 @@ void ActivityIndicatorView::setColor(std::optional<Color> color) {
 }
 
 void ActivityIndicatorView::scheduleTick() {
-  std::weak_ptr<View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   timer_.start(kTickSeconds, [weak] {
-    auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock());
+    auto self = weak.lock();
     if (!self || !self->animating_) return;
     self->phase_ = (self->phase_ + 1) % kSpokeCount;
     self->setNeedsDisplay();

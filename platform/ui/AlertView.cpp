@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -164,7 +165,7 @@ std::optional<std::string> AlertView::buttonTitleAtIndex(int index) const {
 
 void AlertView::show() {
   if (visible_) return;
-  auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
 
   // Content: title and message, then the buttons.
   for (const auto& sub : subviews()) sub->removeFromSuperview();
@@ -222,7 +223,7 @@ void AlertView::show() {
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
   (void)animated;  // the alert goes at once; nothing waits for it
   if (!visible_) return;
-  auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   visible_ = false;
 
   auto& list = shownAlerts();

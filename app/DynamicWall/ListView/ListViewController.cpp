@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/ClassicImageTables.h"
@@ -68,10 +69,10 @@ std::shared_ptr<ui::TableViewCell> ListViewController::tableViewCellForRowAtInde
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto* thumbnails = dynamic_cast<ListViewCell*>(cell.get());
   if (thumbnails == nullptr) return cell;
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   thumbnails->showThumbnails(targetThumbArray_, indexPath.row, [weakSelf](ui::ImageView& view, std::size_t) {
     ListViewCell::setThumbnailTap(view, [weakSelf] {
-      if (auto self = std::static_pointer_cast<ListViewController>(weakSelf.lock())) self->showInstructionPrompt();
+      if (auto self = weakSelf.lock()) self->showInstructionPrompt();
     });
   });
   return cell;
@@ -90,7 +91,7 @@ void ListViewController::showInstructionPrompt() { InstructionPrompt::showInstru
 void ListViewController::finishAction() {
   ui::ProgressHUD::show(ui::ProgressHUD::MaskType::Gradient);
   // The block holds the screen until the set is written and the result shown.
-  auto self = std::static_pointer_cast<ListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   platform::dispatch::globalQueue(platform::dispatch::Priority::Background)->async([self] {
     const WriteResult result = self->writeSet();
     platform::dispatch::mainQueue()->async([self, result] { self->showResult(result); });

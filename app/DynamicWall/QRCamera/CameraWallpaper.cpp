@@ -8,6 +8,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureInput.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
 #include "shared/codes/CameraSwitch.h"
@@ -48,7 +49,7 @@ CameraWallpaper::~CameraWallpaper() {
 }
 
 void CameraWallpaper::setUp() {
-  const auto weak = std::weak_ptr<CameraWallpaper>(std::static_pointer_cast<CameraWallpaper>(shared_from_this()));
+  const auto weak = platform::weakSelf(*this);
   const auto input =
       av::CaptureDeviceInput::deviceInputWithDevice(av::CaptureDevice::defaultDeviceWithMediaType(av::MediaTypeVideo));
   captureSession_ = std::make_shared<av::CaptureSession>();
@@ -147,7 +148,7 @@ std::shared_ptr<av::CaptureDevice> CameraWallpaper::cameraWithPosition(av::Captu
 }
 
 void CameraWallpaper::addMotionFeature() {
-  const auto weak = std::weak_ptr<CameraWallpaper>(std::static_pointer_cast<CameraWallpaper>(shared_from_this()));
+  const auto weak = platform::weakSelf(*this);
   auto& center = platform::NotificationCenter::defaultCenter();
   const struct {
     const char* name;

@@ -45,7 +45,5 @@ class SignFireview : public FireSignView, public ShakeDetector::Effects {
   std::string className() const override { return "SignFireview"; }
 
  private:
-  std::weak_ptr<SignFireview> weakSelf();
-
   ShakeDetector shakeDetector_;
 };

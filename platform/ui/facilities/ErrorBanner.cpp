@@ -51,9 +51,9 @@ std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& c
   banner->showing_ = true;
   View::animate(kSlideSeconds, [&] { banner->setFrame({0, 0, host->bounds().width(), height}); });
 
-  std::weak_ptr<View> weak = banner;
+  std::weak_ptr<ErrorBanner> weak = banner;
   banner->hideTimer_.start(kDisplaySeconds, [weak] {
-    if (auto self = std::static_pointer_cast<ErrorBanner>(weak.lock())) self->hide();
+    if (auto self = weak.lock()) self->hide();
   });
   return banner;
 }

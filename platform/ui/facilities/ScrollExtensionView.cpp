@@ -1,5 +1,6 @@
 #include "platform/ui/facilities/ScrollExtensionView.h"
 
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
@@ -16,9 +17,9 @@ ScrollView* ScrollExtensionView::scrollView() const { return dynamic_cast<Scroll
 void ScrollExtensionView::followPan(ScrollView& scrollView) {
   if (following_) return;
   following_ = true;
-  std::weak_ptr<View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   scrollView.panGestureRecognizer().addTarget([weak](GestureRecognizer&) {
-    auto self = std::static_pointer_cast<ScrollExtensionView>(weak.lock());
+    auto self = weak.lock();
     if (self && self->scrollView() != nullptr && !self->isHidden()) self->scrollViewDidScroll();
   });
 }

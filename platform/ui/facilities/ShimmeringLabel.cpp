@@ -1,5 +1,7 @@
 #include "platform/ui/facilities/ShimmeringLabel.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,9 +41,9 @@ void ShimmeringLabel::stopShimmering() {
 }
 
 void ShimmeringLabel::scheduleFrame() {
-  std::weak_ptr<View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   frameTimer_.start(kFrameSeconds, [weak] {
-    auto self = std::static_pointer_cast<ShimmeringLabel>(weak.lock());
+    auto self = weak.lock();
     if (!self || !self->shimmering_) return;
     self->setNeedsDisplay();
     self->scheduleFrame();

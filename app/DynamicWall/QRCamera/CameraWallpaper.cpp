@@ -10,13 +10,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/URL.h"
+#include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/Application.h"
 #include "shared/codes/CameraSwitch.h"
 #include "shared/codes/ScanSession.h"
 
 namespace {
 
-constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
 constexpr const char* kQRKey = "qr";
 const ui::Rect kPreviewFrame{0, 0, 320, 480};
 
@@ -24,8 +24,10 @@ const ui::Rect kPreviewFrame{0, 0, 320, 480};
 
 platform::Value CameraWallpaper::presetWallpaperOptions() {
   return platform::Value(platform::Array{
-      platform::Dictionary{{kThumbnailNameKey, platform::Value("camera-wallpaper1")}, {kQRKey, platform::Value(false)}},
-      platform::Dictionary{{kThumbnailNameKey, platform::Value("camera-wallpaper2")}, {kQRKey, platform::Value(true)}},
+      platform::Dictionary{{springboard::kThumbnailNameKey, platform::Value("camera-wallpaper1")},
+                           {kQRKey, platform::Value(false)}},
+      platform::Dictionary{{springboard::kThumbnailNameKey, platform::Value("camera-wallpaper2")},
+                           {kQRKey, platform::Value(true)}},
   });
 }
 

@@ -25,15 +25,15 @@ namespace {
 
 using CatalogueAnswer::describe;
 
-constexpr const char* UpdatePath = "/Kelto/updateTapestra.php";
-constexpr const char* LastUpdateKey = "lastupdate";
-constexpr int UpdateAlertTag = 154;
+constexpr const char* kUpdatePath = "/Kelto/updateTapestra.php";
+constexpr const char* kLastUpdateKey = "lastupdate";
+constexpr int kUpdateAlertTag = 154;
 
 }  // namespace
 
 void QLXAppDelegate::checkAppUpdate() {
   const std::string urlStr =
-      SDStringAddtions::httpUrlWithString(platform::Bundle::mainBundle()->setting("CatalogueURL") + UpdatePath);
+      SDStringAddtions::httpUrlWithString(platform::Bundle::mainBundle()->setting("CatalogueURL") + kUpdatePath);
   platform::log("urlStr: " + urlStr);
 
   auto manager = platform::network::HTTPClient::manager();
@@ -57,10 +57,10 @@ void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
   if (contents == nullptr) return;
   auto& defaults = platform::UserDefaults::standard();
   const auto notice =
-      UpdateNotice::fromContents(*contents, defaults.doubleForKey(LastUpdateKey), platform::dispatch::wallNow());
+      UpdateNotice::fromContents(*contents, defaults.doubleForKey(kLastUpdateKey), platform::dispatch::wallNow());
   if (!notice) return;
 
-  defaults.setObject(LastUpdateKey, platform::dispatch::wallNow());
+  defaults.setObject(kLastUpdateKey, platform::dispatch::wallNow());
   defaults.synchronize();
   updateUrl_ = notice->url;
 
@@ -70,12 +70,12 @@ void QLXAppDelegate::showUpdateNotice(const platform::Value& responseObject) {
   else
     buttons = {notice->cancel, notice->done};
   auto alert = std::make_shared<ui::AlertView>(notice->title, notice->message, this, std::nullopt, std::move(buttons));
-  alert->setTag(UpdateAlertTag);
+  alert->setTag(kUpdateAlertTag);
   alert->show();
 }
 
 void QLXAppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-  if (alertView.tag() != UpdateAlertTag) return;
+  if (alertView.tag() != kUpdateAlertTag) return;
   // The link opens with the "Done" button: the second of two, or the only one (a notice of kind 2).
   const int doneIndex = alertView.numberOfButtons() == 1 ? 0 : 1;
   if (buttonIndex == doneIndex) {

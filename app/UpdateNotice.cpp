@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t SecondsPerDay = 86400;
+constexpr std::uint32_t kSecondsPerDay = 86400;
 
 // A text of the notice, percent-decoded: "" when absent, nullopt when it is no string or does
 // not decode.
@@ -33,7 +33,7 @@ std::optional<UpdateNotice> UpdateNotice::fromContents(const platform::Value& co
     const auto period = intValue(contents["period"]);
     if (!period) return std::nullopt;
     // The period in seconds, multiplied as a 32-bit integer.
-    const auto window = static_cast<std::int32_t>(static_cast<std::uint32_t>(*period) * SecondsPerDay);
+    const auto window = static_cast<std::int32_t>(static_cast<std::uint32_t>(*period) * kSecondsPerDay);
     if (now - lastUpdate < window) return std::nullopt;
   }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -24,7 +25,7 @@ struct SettingRow {
   void (StoreSettingViewController::*action)();
 };
 
-const SettingRow Rows[] = {
+const SettingRow kRows[] = {
     {{15, 93, 290, 55}, "fivestarBackground", "Q&A For Tapestra", &StoreSettingViewController::openSettings},
     {{15, 166, 290, 55}, "shareBackground", "Input Your Voice", &StoreSettingViewController::feedbackByEmail},
 };
@@ -56,7 +57,7 @@ void StoreSettingViewController::loadScrollView() {
   settingScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar));
   view()->addSubview(settingScrollView_);
 
-  for (const auto& row : Rows) {
+  for (const auto& row : kRows) {
     auto holder = std::make_shared<ui::View>(row.frame);
     holder->setBackgroundColor(ui::Color::clear());
     settingScrollView_->addSubview(holder);
@@ -65,10 +66,10 @@ void StoreSettingViewController::loadScrollView() {
     button->setFrame(holder->bounds());
     const auto path = platform::Bundle::mainBundle()->pathForResource(row.image, "png");
     button->setImage(path ? platform::Image::fromFile(*path) : nullptr, ui::ControlStateNormal);
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = platform::weakSelf(*this);
     button->addTarget(
         [weakSelf, action = row.action](ui::Control&) {
-          if (auto self = std::static_pointer_cast<StoreSettingViewController>(weakSelf.lock())) ((*self).*action)();
+          if (auto self = weakSelf.lock()) ((*self).*action)();
         },
         ui::ControlEventTouchUpInside, this);
     holder->addSubview(button);

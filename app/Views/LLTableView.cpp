@@ -5,7 +5,7 @@
 
 namespace {
 
-const ui::Color FooterTextColor{0.83, 0.80, 0.78, 1};
+const ui::Color kFooterTextColor{0.83, 0.80, 0.78, 1};
 
 void fadeIn(ui::View& view) {
   view.setAlpha(0);
@@ -148,7 +148,7 @@ void LLTableView::stopRefreshing() {
 std::shared_ptr<ui::Label> LLTableView::makeFooterLabel(const std::string& text, double fontSize) const {
   auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 40));
   label->setFont(platform::Font::systemFont(fontSize));
-  label->setTextColor(FooterTextColor);
+  label->setTextColor(kFooterTextColor);
   label->setTextAlignment(platform::TextAlignment::Center);
   label->setBackgroundColor(ui::Color::clear());
   label->setOpaque(false);

@@ -5,20 +5,20 @@
 
 namespace {
 
-constexpr double RowWidth = 320;
-constexpr double RowHeight = 180;
+constexpr double kRowWidth = 320;
+constexpr double kRowHeight = 180;
 
 }  // namespace
 
 void LLPetNearbyPictureCell::registerLayout() {
-  if (ui::CellLayouts::hasLayout(NibName)) return;
-  ui::CellLayouts::registerLayout(NibName, [](const std::string& reuseIdentifier) {
-    auto cell = std::make_shared<LLPetNearbyPictureCell>(ui::Rect(0, 0, RowWidth, RowHeight), reuseIdentifier);
+  if (ui::CellLayouts::hasLayout(kNibName)) return;
+  ui::CellLayouts::registerLayout(kNibName, [](const std::string& reuseIdentifier) {
+    auto cell = std::make_shared<LLPetNearbyPictureCell>(ui::Rect(0, 0, kRowWidth, kRowHeight), reuseIdentifier);
     auto& content = cell->contentView();
     auto picture = std::make_shared<ui::ImageView>(ui::Rect(10, 5, 300, 170));
     picture->setContentMode(ui::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
-    auto mask = std::make_shared<ui::ImageView>(ui::Rect(0, 0, RowWidth, RowHeight));
+    auto mask = std::make_shared<ui::ImageView>(ui::Rect(0, 0, kRowWidth, kRowHeight));
     auto nickname = std::make_shared<ui::Label>(ui::Rect(20, 140, 200, 20));
     auto lastOnline = std::make_shared<ui::Label>(ui::Rect(220, 140, 80, 20));
     auto description = std::make_shared<ui::Label>(ui::Rect(20, 120, 280, 20));

@@ -13,7 +13,7 @@
 
 class LLPetNearbyPictureCell : public ui::TableViewCell {
  public:
-  static constexpr const char* NibName = "SSPictureCell";
+  static constexpr const char* kNibName = "SSPictureCell";
   // Registers the cell layout "SSPictureCell" (once; later calls do nothing).
   static void registerLayout();
 

@@ -8,7 +8,7 @@ namespace {
 
 // Three thumbnails side by side (each 96 by 160 points, 8 points apart) and the unused demo view.
 std::shared_ptr<ui::TableViewCell> makeCell(const std::string& reuseIdentifier, bool tagged) {
-  auto cell = std::make_shared<ListViewCell>(ui::Rect(0, 0, 320, ListViewCell::RowHeight), reuseIdentifier);
+  auto cell = std::make_shared<ListViewCell>(ui::Rect(0, 0, 320, ListViewCell::kRowHeight), reuseIdentifier);
   auto& content = cell->contentView();
   ui::ImageView* outlets[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -19,7 +19,7 @@ std::shared_ptr<ui::TableViewCell> makeCell(const std::string& reuseIdentifier, 
     outlets[i] = thumbnail.get();
     content.addSubview(thumbnail);
   }
-  auto demo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, ListViewCell::RowHeight));
+  auto demo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, ListViewCell::kRowHeight));
   demo->setHidden(true);
   content.addSubview(demo);
   cell->setOutlets(outlets[0], outlets[1], outlets[2], demo.get());
@@ -29,17 +29,17 @@ std::shared_ptr<ui::TableViewCell> makeCell(const std::string& reuseIdentifier, 
 }  // namespace
 
 void ListViewCell::registerLayouts() {
-  if (!ui::CellLayouts::hasLayout(ApplyNibName))
-    ui::CellLayouts::registerLayout(ApplyNibName, [](const std::string& id) { return makeCell(id, true); });
-  if (!ui::CellLayouts::hasLayout(DetailNibName))
-    ui::CellLayouts::registerLayout(DetailNibName, [](const std::string& id) { return makeCell(id, false); });
+  if (!ui::CellLayouts::hasLayout(kApplyNibName))
+    ui::CellLayouts::registerLayout(kApplyNibName, [](const std::string& id) { return makeCell(id, true); });
+  if (!ui::CellLayouts::hasLayout(kDetailNibName))
+    ui::CellLayouts::registerLayout(kDetailNibName, [](const std::string& id) { return makeCell(id, false); });
 }
 
 std::shared_ptr<ui::TableView> ListViewCell::makeTable(ui::Rect frame, const std::string& nibName,
                                                       const std::string& reuseIdentifier,
                                                       ui::TableViewDataSource* dataSource, ui::TableViewDelegate* delegate) {
   auto table = std::make_shared<ui::TableView>(frame);
-  table->setRowHeight(RowHeight);
+  table->setRowHeight(kRowHeight);
   table->setDelegate(delegate);
   table->setDataSource(dataSource);
   table->setSeparatorColor(ui::Color::clear());

@@ -12,12 +12,12 @@
 
 class ListViewCell : public ui::TableViewCell {
  public:
-  static constexpr const char* ApplyNibName = "ListViewCell";
-  static constexpr const char* DetailNibName = "SeparateListViewCell";
-  static constexpr double RowHeight = 170;
+  static constexpr const char* kApplyNibName = "ListViewCell";
+  static constexpr const char* kDetailNibName = "SeparateListViewCell";
+  static constexpr double kRowHeight = 170;
   // Registers both layouts (once).
   static void registerLayouts();
-  // The thumbnail table of a detail screen: rows of RowHeight, single-line separators in clear, a
+  // The thumbnail table of a detail screen: rows of kRowHeight, single-line separators in clear, a
   // header of 10 points, the layout `nibName` registered for `reuseIdentifier`; the screen is data
   // source and delegate (not owned). The caller adds it to its view.
   static std::shared_ptr<ui::TableView> makeTable(ui::Rect frame, const std::string& nibName,

@@ -31,12 +31,12 @@ std::shared_ptr<LLTableView> makeListTable(ui::Rect frame, ui::TableViewDataSour
   table->setSeparatorColor(ui::Color::clear());
   table->setNoMoreDataText(platform::localizedString("No more pets"));
   LLPetNearbyPictureCell::registerLayout();
-  table->registerNib(LLPetNearbyPictureCell::NibName, PictureCellIdentifier);
+  table->registerNib(LLPetNearbyPictureCell::kNibName, kPictureCellIdentifier);
   return table;
 }
 
 std::shared_ptr<ui::TableViewCell> pictureCell(LLTableView& table, const std::string& pictureName) {
-  auto cell = table.dequeueReusableCellWithIdentifier(PictureCellIdentifier);
+  auto cell = table.dequeueReusableCellWithIdentifier(kPictureCellIdentifier);
   if (auto* picture = dynamic_cast<LLPetNearbyPictureCell*>(cell.get()); picture && picture->pictureView())
     picture->pictureView()->setImage(WYLibrary::imageNamedWithoutCache(pictureName));
   return cell;

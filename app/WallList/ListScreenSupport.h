@@ -9,7 +9,7 @@
 
 namespace ListScreenSupport {
 
-inline constexpr const char* PictureCellIdentifier = "PetNearbyPictureCell";
+inline constexpr const char* kPictureCellIdentifier = "PetNearbyPictureCell";
 
 // Adds the screen's bar (Settings picture on the left, both buttons hidden) with the title.
 void addNavigationBar(ui::ViewController& screen, const std::string& title);

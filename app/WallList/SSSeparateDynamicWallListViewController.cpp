@@ -28,7 +28,7 @@ std::string SSSeparateDynamicWallListViewController::listPictureName(std::size_t
 
 std::vector<std::string> SSSeparateDynamicWallListViewController::thumbnailNames(std::size_t row) {
   std::vector<std::string> names;
-  if (row >= RowCount) return names;
+  if (row >= kRowCount) return names;
   for (std::size_t k = 1; k <= CreativeWallpapers::kRows[row].thumbnailCount; ++k)
     names.push_back(platform::format("ss%d%d.jpg", static_cast<int>(row + 1), static_cast<int>(k)));
   return names;
@@ -57,7 +57,7 @@ void SSSeparateDynamicWallListViewController::viewWillAppear(bool animated) {
 void SSSeparateDynamicWallListViewController::hideTabBar() { ListScreenSupport::hideTabBar(); }
 
 std::size_t SSSeparateDynamicWallListViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::size_t) {
-  return RowCount;
+  return kRowCount;
 }
 
 std::shared_ptr<ui::TableViewCell> SSSeparateDynamicWallListViewController::tableViewCellForRowAtIndexPath(
@@ -70,7 +70,7 @@ void SSSeparateDynamicWallListViewController::tableViewDidSelectRowAtIndexPath(u
   ui::Analytics::logEvent(platform::format("%d", static_cast<int>(indexPath.row)));
   auto detail = std::make_shared<SeparateDynamicListViewController>();
   detail->setHidesBottomBarWhenPushed(true);
-  if (indexPath.row < RowCount) {
+  if (indexPath.row < kRowCount) {
     detail->setWallpaperName(std::string(CreativeWallpapers::kRows[indexPath.row].identifier));
     detail->setTargetThumbArray(thumbnailNames(indexPath.row));
   }

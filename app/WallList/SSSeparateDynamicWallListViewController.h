@@ -14,7 +14,7 @@ class SSSeparateDynamicWallListViewController : public ui::ViewController,
                                                 public ui::TableViewDataSource,
                                                 public ui::TableViewDelegate {
  public:
-  static constexpr std::size_t RowCount = CreativeWallpapers::kRows.size();
+  static constexpr std::size_t kRowCount = CreativeWallpapers::kRows.size();
 
   // Makes the screen as its init does: the view is loaded at once, and its background is white.
   static std::shared_ptr<SSSeparateDynamicWallListViewController> create();

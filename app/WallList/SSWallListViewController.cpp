@@ -46,7 +46,7 @@ void SSWallListViewController::viewWillAppear(bool animated) {
 void SSWallListViewController::hideTabBar() { ListScreenSupport::hideTabBar(); }
 
 std::size_t SSWallListViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::size_t) {
-  return ClassicImageTables::RowCount;
+  return ClassicImageTables::kRowCount;
 }
 
 std::shared_ptr<ui::TableViewCell> SSWallListViewController::tableViewCellForRowAtIndexPath(

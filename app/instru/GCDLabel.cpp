@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Screen.h"
 
@@ -133,8 +134,6 @@ GCDLabel::GCDLabel(ui::Rect frame)
   }
 }
 
-GCDLabel::~GCDLabel() = default;
-
 platform::ParagraphStyle GCDLabel::paragraphStyle(const platform::Font& font, double lineSpace,
                                                   platform::TextAlignment alignment) {
   platform::ParagraphStyle style;
@@ -193,7 +192,7 @@ void GCDLabel::render(Kind kind) {
   ++rendersInFlight_;
   // A queue of its own for this render; it lives as long as its task.
   const auto queue = renderQueueFactory() ? renderQueueFactory()() : platform::dispatch::createSerialQueue("");
-  queue->async([job = std::move(job), weak = weakSelf(), kind, number] {
+  queue->async([job = std::move(job), weak = platform::weakSelf(*this), kind, number] {
     Result result = renderText(job);
     platform::dispatch::mainQueue()->async([weak, kind, number, result = std::move(result)]() mutable {
       if (auto self = weak.lock()) self->apply(kind, number, std::move(result));
@@ -223,10 +222,6 @@ void GCDLabel::apply(Kind kind, std::uint64_t number, Result result) {
 
 void GCDLabel::setRenderQueueFactoryForTesting(RenderQueueFactory factory) {
   renderQueueFactory() = std::move(factory);
-}
-
-std::weak_ptr<GCDLabel> GCDLabel::weakSelf() {
-  return std::static_pointer_cast<GCDLabel>(shared_from_this());
 }
 
 void GCDLabel::dropPictures() {
@@ -277,7 +272,7 @@ std::vector<TextRange> GCDLabel::piecesAt(const Shown& shown, ui::Point point) c
 
 void GCDLabel::scheduleBackToNormal() {
   if (!highlighting_) return;
-  backToNormalTimer_.start(kHighlightHoldSeconds, [weak = weakSelf()] {
+  backToNormalTimer_.start(kHighlightHoldSeconds, [weak = platform::weakSelf(*this)] {
     if (auto self = weak.lock()) self->backToNormal();
   });
 }

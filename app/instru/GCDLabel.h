@@ -41,7 +41,6 @@ class GCDLabel : public ui::View {
   static constexpr double kHighlightHoldSeconds = 0.2;
 
   explicit GCDLabel(ui::Rect frame = {});
-  ~GCDLabel() override;
 
   const std::string& text() const { return text_; }
   // Renders the text; an empty text does nothing (what is shown stays), and so does the text
@@ -121,7 +120,6 @@ class GCDLabel : public ui::View {
   void dropPictures();
   // backToNormal 0.2 s from now, when a piece is drawn in the touch colour.
   void scheduleBackToNormal();
-  std::weak_ptr<GCDLabel> weakSelf();
 
   std::string text_;
   platform::TextAlignment textAlignment_ = platform::TextAlignment::Left;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/XMLDocument.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertView.h"
@@ -109,10 +110,10 @@ void TableViewController::viewDidLoad() {
   auto navigation = std::make_shared<ListNavigationView>(ui::Rect(0, 0, 320, bar));
   navigation->textLabel()->setText(navibarText_);
   navigation->rightButton()->setHidden(true);
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   navigation->leftButton()->addTarget(
       [weakSelf](ui::Control&) {
-        if (auto self = std::static_pointer_cast<TableViewController>(weakSelf.lock())) self->backActionUp();
+        if (auto self = weakSelf.lock()) self->backActionUp();
       },
       ui::ControlEventTouchUpInside, this);
   view()->addSubview(navigation);
@@ -138,7 +139,7 @@ void TableViewController::viewWillAppear(bool animated) {
 
 void TableViewController::loadContent() {
   ui::ProgressHUD::show();
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   auto bundle = platform::Bundle::mainBundle();
   const double viewWidth = view()->frame().width();
   platform::dispatch::globalQueue(platform::dispatch::Priority::Background)
@@ -150,7 +151,7 @@ void TableViewController::loadContent() {
         auto rows = std::make_shared<Rows>(readRows(*bundle, fileName, viewWidth));
         platform::dispatch::mainQueue()->async([weakSelf, rows] {
           ui::ProgressHUD::dismiss();
-          auto self = std::static_pointer_cast<TableViewController>(weakSelf.lock());
+          auto self = weakSelf.lock();
           if (!self) return;
           self->contentArray_ = std::move(rows->models);
           self->tableHeightArray_ = std::move(rows->heights);
@@ -231,7 +232,7 @@ std::shared_ptr<ui::TableViewCell> TableViewController::tableViewCellForRowAtInd
     view->setImage(image);  // none clears what a reused cell showed
   } else if (kind) {
     auto* label = static_cast<GCDLabel*>(cell->viewWithTag(kLabelTag));
-    label->setDelegate(std::static_pointer_cast<TableViewController>(shared_from_this()));
+    label->setDelegate(platform::sharedSelf(*this));
     if (kind->setsFont) {
       label->setFont(platform::Font::systemFont(kind->fontSize));
       label->setTextAlignment(kind->alignment);

@@ -35,7 +35,7 @@ void listPicture(GraphicsContext& context, Size size, const classic::ClassicSet&
 }  // namespace
 
 void addClassicPictures(Registry& registry) {
-  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+  for (std::size_t row = 0; row < ClassicImageTables::kRowCount; ++row) {
     const auto& set = classic::setOfSeries(ClassicImageTables::replacementSetForRow(row).series);
     registry.plainFile(ClassicImageTables::listPictureName(row), 640, 360,
                        designedAtWidth(kDesignWidth, [&set](GraphicsContext& context, Size size) { listPicture(context, size, set); }));
@@ -52,7 +52,7 @@ void addClassicPictures(Registry& registry) {
     }
   }
   std::set<std::string> particles;
-  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+  for (std::size_t row = 0; row < ClassicImageTables::kRowCount; ++row) {
     const auto replacement = ClassicImageTables::replacementSetForRow(row);
     if (!particles.insert(replacement.particleImage).second) continue;  // rows 12 and 13 share one
     const Color tint = classic::setOfSeries(replacement.series).colors[0];

@@ -98,7 +98,7 @@ void addStockWallpaperPictures(Registry& registry) {
                          stockScene(context, size, style);
                        }));
   }
-  registry.plainFile(ClassicImageTables::StockParticleName, kParticlePixels, kParticlePixels, bokehParticle);
+  registry.plainFile(ClassicImageTables::kStockParticleName, kParticlePixels, kParticlePixels, bokehParticle);
   registry.setFolder("app");
 }
 

@@ -26,11 +26,11 @@ namespace catalogue {
 
 namespace {
 
-constexpr const char* Host = "127.0.0.1";
-constexpr const char* NoticeFile = "catalogue/notice.json";
-constexpr const char* NoNotice = R"({"State":{"Code":0},"Contents":{"Update":0}})";
-constexpr const char* JsonType = "text/html";
-constexpr const char* AppSettings = "Applications/Tapestra.app/Settings.plist";
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kNoticeFile = "catalogue/notice.json";
+constexpr const char* kNoNotice = R"({"State":{"Code":0},"Contents":{"Update":0}})";
+constexpr const char* kJsonType = "text/html";
+constexpr const char* kAppSettings = "Applications/Tapestra.app/Settings.plist";
 constexpr std::size_t kMaximumInfoBytes = 1 << 20;
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
@@ -88,8 +88,8 @@ struct CatalogueService::Impl {
   void notice(const httplib::Request& request, httplib::Response& response) {
     record(request);
     std::optional<std::string> text;
-    if (!options.root.empty()) text = readWholeFile(std::filesystem::path(options.root) / NoticeFile);
-    response.set_content(text ? *text : std::string(NoNotice), JsonType);
+    if (!options.root.empty()) text = readWholeFile(std::filesystem::path(options.root) / kNoticeFile);
+    response.set_content(text ? *text : std::string(kNoNotice), kJsonType);
   }
 
   void packageURL(const httplib::Request& request, httplib::Response& response) {
@@ -98,24 +98,24 @@ struct CatalogueService::Impl {
     const auto name = CreativeWallpapers::bundleNameOf(wallpaper);
     if (!name) {
       const std::string shown = isPlainName(wallpaper) ? wallpaper : std::string("(invalid)");
-      response.set_content(errorAnswer("No wallpaper " + shown), JsonType);
+      response.set_content(errorAnswer("No wallpaper " + shown), kJsonType);
       return;
     }
     const std::string file = std::string(*name) + ".zip";
     std::optional<std::string> bytes;
     if (!options.packages.empty()) bytes = readWholeFile(std::filesystem::path(options.packages) / file);
     if (!bytes) {
-      response.set_content(errorAnswer("No package named " + std::string(*name)), JsonType);
+      response.set_content(errorAnswer("No package named " + std::string(*name)), kJsonType);
       return;
     }
     if (!seed) {
-      response.set_content(errorAnswer("The catalogue has no signing key"), JsonType);
+      response.set_content(errorAnswer("The catalogue has no signing key"), kJsonType);
       return;
     }
     const std::string packagePath = (std::filesystem::path(options.packages) / file).string();
     const auto version = packageVersion(packagePath, std::string(*name));
     if (!version) {
-      response.set_content(errorAnswer("The package " + std::string(*name) + " gives no version"), JsonType);
+      response.set_content(errorAnswer("The package " + std::string(*name) + " gives no version"), kJsonType);
       return;
     }
     namespace crypto = platform::crypto;
@@ -125,7 +125,7 @@ struct CatalogueService::Impl {
     const auto sealSignature =
         crypto::ed25519::sign(*seed, crypto::bytesOf(PackageCheck::sealMessage(wallpaper, sha256, *version)));
     const std::string host = request.has_header("Host") ? request.get_header_value("Host")
-                                                         : std::string(Host) + ":" + std::to_string(port);
+                                                         : std::string(kHost) + ":" + std::to_string(port);
     const platform::Value answer = platform::Dictionary{
         {"State", platform::Dictionary{{"Code", 0}}},
         {"Contents", platform::Dictionary{{"url", "http://" + host + "/packages/" + file},
@@ -134,7 +134,7 @@ struct CatalogueService::Impl {
                                           {"wallpaper", wallpaper},
                                           {"version", *version},
                                           {"sealSignature", crypto::base64Encode(*sealSignature)}}}};
-    response.set_content(platform::toJson(answer).value_or(errorAnswer("The answer cannot be written")), JsonType);
+    response.set_content(platform::toJson(answer).value_or(errorAnswer("The answer cannot be written")), kJsonType);
   }
 
   // The CFBundleVersion of the package's "<name>.bundle/Info.plist".
@@ -187,7 +187,7 @@ CatalogueService::CatalogueService(Options options) : impl_(std::make_unique<Imp
   Impl* impl = impl_.get();
   impl->packagePassword = impl->options.packagePassword;
   if (impl->packagePassword.empty() && !impl->options.root.empty()) {
-    const auto settings = platform::Value::fromPlistFile(impl->options.root + "/" + AppSettings);
+    const auto settings = platform::Value::fromPlistFile(impl->options.root + "/" + kAppSettings);
     if (const std::string* password = settings ? (*settings)["PackagePassword"].string() : nullptr)
       impl->packagePassword = *password;
   }
@@ -223,8 +223,8 @@ CatalogueService::~CatalogueService() { stop(); }
 int CatalogueService::bind() {
   if (port_ > 0) return port_;
   const int wanted = impl_->options.port;
-  const bool bound = wanted == 0 ? (port_ = impl_->server.bind_to_any_port(Host)) > 0
-                                 : impl_->server.bind_to_port(Host, wanted) && (port_ = wanted) > 0;
+  const bool bound = wanted == 0 ? (port_ = impl_->server.bind_to_any_port(kHost)) > 0
+                                 : impl_->server.bind_to_port(kHost, wanted) && (port_ = wanted) > 0;
   if (!bound) {
     port_ = -1;
     impl_->bindError = errno;
@@ -255,7 +255,7 @@ void CatalogueService::stop() {
 
 const std::string& CatalogueService::signingKeyError() const { return impl_->seedError; }
 
-std::string CatalogueService::baseURL() const { return std::string("http://") + Host + ":" + std::to_string(port_); }
+std::string CatalogueService::baseURL() const { return std::string("http://") + kHost + ":" + std::to_string(port_); }
 
 std::vector<std::string> CatalogueService::requests() const {
   std::lock_guard lock(impl_->mutex);

@@ -2,6 +2,7 @@
 
 #include "device/home/BottomEdgeSwipeRecognizer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/ScriptDriver.h"
@@ -10,10 +11,7 @@ namespace home {
 
 HomeScreenController::HomeScreenController() = default;
 
-HomeScreenController::~HomeScreenController() {
-  frameTimer_.cancel();
-  stop();
-}
+HomeScreenController::~HomeScreenController() { stop(); }
 
 void HomeScreenController::loadView() {
   auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
@@ -22,7 +20,7 @@ void HomeScreenController::loadView() {
   stock_->setAnimating(true);
   root->addSubview(stock_);
   // The strip comes up from the bottom edge; every other touch is the wallpaper's.
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  auto weak = platform::weakSelf(*this);
   root->addGestureRecognizer(std::make_shared<BottomEdgeSwipeRecognizer>([weak](ui::GestureRecognizer&) {
     if (auto self = weak.lock()) self->showStrip();
   }));
@@ -53,7 +51,7 @@ void HomeScreenController::start(StartOptions options) {
     installed_ = loadInstalledWallpapers(preferences_);
   }
   stockWallpapers_ = loadStockWallpapers();
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
+  auto weak = platform::weakSelf(*this);
   if (strip_) strip_->removeFromSuperview();
   strip_ = std::make_shared<WallpaperStrip>(root->bounds(), stockWallpapers_.wallpapers, installed_,
                                             [weak](const std::optional<WallpaperChoice>& choice) {
@@ -204,8 +202,8 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
 }
 
 void HomeScreenController::drawFrameThenTrust(int framesLeft) {
-  std::weak_ptr<HomeScreenController> weak = std::static_pointer_cast<HomeScreenController>(shared_from_this());
-  frameTimer_ = platform::dispatch::after(kFrameSeconds, [weak, framesLeft] {
+  auto weak = platform::weakSelf(*this);
+  frameTimer_.start(kFrameSeconds, [weak, framesLeft] {
     auto self = weak.lock();
     if (!self || !self->wallpaper_) return;
     // A frame of the home screen of its own (the screen's frames stay the window's or the script's).
@@ -219,8 +217,7 @@ void HomeScreenController::drawFrameThenTrust(int framesLeft) {
 }
 
 void HomeScreenController::stop() {
-  frameTimer_.cancel();
-  frameTimer_ = {};
+  frameTimer_.stop();
   if (!wallpaper_) return;
   const std::string who = shown_ != nullptr ? shown_->bundle.name + ".bundle" : "the wallpaper";
   runPluginCode(who, [&] { wallpaper_->setAnimating(false); });

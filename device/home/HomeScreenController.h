@@ -100,7 +100,7 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper_;  // owned: the plug-in's object
   std::shared_ptr<ui::View> wallpaperView_;     // the object's view, our view's subview while shown
   const InstalledWallpaper* shown_ = nullptr;   // an element of installed_, or nullptr
-  platform::dispatch::TimerHandle frameTimer_;  // cancelled with the wallpaper and in the destructor
+  platform::dispatch::OwnedTimer frameTimer_;  // stopped with the wallpaper; stops when the controller goes
 };
 
 }  // namespace home

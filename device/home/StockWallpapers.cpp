@@ -9,7 +9,7 @@ namespace home {
 
 StockWallpapers loadStockWallpapers() {
   StockWallpapers stock;
-  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::StockBundleFolder);
+  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::kStockBundleFolder);
   if (!platform::fs::isDirectory(folder)) {
     platform::log("No stock wallpaper bundle at " + folder + "; the stock background is plain");
     return stock;
@@ -20,7 +20,7 @@ StockWallpapers loadStockWallpapers() {
     if (i < names.thumbnails.size()) wallpaper.thumbnail = platform::Image::fromFile(folder + "/" + names.thumbnails[i]);
     stock.wallpapers.push_back(std::move(wallpaper));
   }
-  stock.particle = platform::Image::fromFile(folder + "/" + ClassicImageTables::StockParticleName);
+  stock.particle = platform::Image::fromFile(folder + "/" + ClassicImageTables::kStockParticleName);
   if (!stock.particle) platform::log("The stock wallpapers have no particle picture (" + folder + "/bokeh.png)");
   return stock;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/home/StockBackgroundView.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -121,19 +122,19 @@ void WallpaperStrip::hide() {
   if (!shown_) return;
   shown_ = false;
   setUserInteractionEnabled(false);  // from now on the wallpaper gets the touches
-  std::weak_ptr<ui::View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   ui::View::animate(
       kSlideSeconds, [this] { setFrame(goneFrame()); },
       [weak](bool) {
-        const auto self = std::static_pointer_cast<WallpaperStrip>(weak.lock());
+        const auto self = weak.lock();
         if (self && !self->shown_) self->setHidden(true);  // not drawn with every frame
       });
 }
 
 void WallpaperStrip::touched() {
-  std::weak_ptr<ui::View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   hideTimer_.start(kShownSeconds, [weak] {
-    const auto self = std::static_pointer_cast<WallpaperStrip>(weak.lock());
+    const auto self = weak.lock();
     if (!self) return;
     if (self->inUse()) {
       self->touched();

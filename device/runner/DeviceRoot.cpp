@@ -114,7 +114,7 @@ Result installTree(const std::string& from, const std::string& to) {
 // stays (the application may have written a Classic set over it).
 Result installStockWallpaper(const std::string& root, const std::string& build) {
   const std::string model = platform::DeviceProfile::load(root + kProfile).hardwareModel;
-  const std::string folder = root + ClassicImageTables::StockBundleFolder;
+  const std::string folder = root + ClassicImageTables::kStockBundleFolder;
   const std::string pictures = build + kStockPictures;
   const platform::Rect background = ClassicImageTables::backgroundRectForModel(model);
   const std::string backgrounds = pictures + "/backgrounds-" + std::to_string(static_cast<int>(background.width())) +
@@ -126,7 +126,7 @@ Result installStockWallpaper(const std::string& root, const std::string& build) 
   std::vector<std::pair<std::string, std::string>> files;  // from, name
   for (const std::string& name : stock.backgrounds) files.emplace_back(backgrounds + "/" + name, name);
   for (const std::string& name : stock.thumbnails) files.emplace_back(pictures + "/" + name, name);
-  files.emplace_back(pictures + "/" + ClassicImageTables::StockParticleName, ClassicImageTables::StockParticleName);
+  files.emplace_back(pictures + "/" + ClassicImageTables::kStockParticleName, ClassicImageTables::kStockParticleName);
   for (const auto& [from, name] : files) {
     if (fs::exists(folder + "/" + name, error)) continue;
     if (!fs::is_regular_file(from, error)) return failure(from + " is missing: build first (make)");

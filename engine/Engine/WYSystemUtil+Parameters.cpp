@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* CustomID = "7001";
-constexpr const char* VersionID = "1.1.0";
+constexpr const char* kCustomID = "7001";
+constexpr const char* kVersionID = "1.1.0";
 
 // Whether the system version is below 6.0, where neither identifier exists (number by number).
 bool beforeIdentifiers() {
@@ -70,8 +70,8 @@ platform::Dictionary WYSystemUtil::getHttpHeaders() {
   const std::string system = device.systemName() + device.systemVersion();
 
   auto& defaults = platform::UserDefaults::standard();
-  defaults.setObject("customID", CustomID);
-  defaults.setObject("versionID", VersionID);
+  defaults.setObject("customID", kCustomID);
+  defaults.setObject("versionID", kVersionID);
 
   const std::optional<std::string> idfa = advertisingIdentifier();
   const std::optional<std::string> idfv = identifierForVendor();

@@ -103,8 +103,6 @@ const SpritePyramid::Sized& SpritePyramid::makeSized(int width) {
   return sized;
 }
 
-SpritePyramid::~SpritePyramid() = default;
-
 const SpritePyramid::Level& SpritePyramid::levelFor(double pixelsPerTexel) {
   // Sizes beyond the range (or not a number) take the nearest end of it.
   const double steps = pixelsPerTexel > 0 ? std::ceil(2 * std::log2(pixelsPerTexel) - 1e-9) : kFinestLevel;

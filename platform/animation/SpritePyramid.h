@@ -36,7 +36,6 @@ class SpritePyramid {
   explicit SpritePyramid(std::shared_ptr<platform::Image> image);
   SpritePyramid(const SpritePyramid&) = delete;
   SpritePyramid& operator=(const SpritePyramid&) = delete;
-  ~SpritePyramid();
 
   // The picture at an exact size in pixels, without border.
   struct Sized {

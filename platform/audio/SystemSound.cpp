@@ -1,10 +1,10 @@
 #include "platform/audio/SystemSound.h"
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/SoundOutput.h"
@@ -20,7 +20,7 @@ constexpr SystemSoundID kFirstSound = 4096;
 
 struct Play {
   std::uint64_t number = 0;
-  dispatch::TimerHandle end;
+  dispatch::OwnedTimer end;  // the end of its length; stops when the play is forgotten
   bool audible = false;  // handed to the machine's output
 };
 
@@ -28,7 +28,7 @@ struct Sound {
   std::shared_ptr<const PCMSound> pcm;
   SystemSoundCompletion completion = nullptr;
   void* clientData = nullptr;
-  std::vector<Play> plays;
+  std::list<Play> plays;  // a list: a play keeps its place, its timer goes with it
 };
 
 struct Registry {
@@ -147,12 +147,11 @@ void playSystemSound(SystemSoundID sound) {
     if (it == r.sounds.end()) return;
     pcm = it->second.pcm;
     number = r.nextPlay++;
-    Play play;
+    Play& play = it->second.plays.emplace_back();
     play.number = number;
     // A real output cannot follow the manual clock: tests hear nothing.
     play.audible = audible = dispatch::ManualClock::current() == nullptr;
-    play.end = dispatch::after(pcm->duration(), [sound, number] { endPlay(sound, number); });
-    it->second.plays.push_back(std::move(play));
+    play.end.start(pcm->duration(), [sound, number] { endPlay(sound, number); });
   }
   if (!audible) return;
   // The output's thread is started from the main thread (it needs the application object made there).
@@ -164,7 +163,7 @@ void playSystemSound(SystemSoundID sound) {
 }
 
 SoundStatus disposeSystemSound(SystemSoundID sound) {
-  std::vector<Play> plays;
+  std::list<Play> plays;  // their timers stop when they go
   {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -173,8 +172,7 @@ SoundStatus disposeSystemSound(SystemSoundID sound) {
     plays = std::move(it->second.plays);
     r.sounds.erase(it);
   }
-  for (Play& play : plays) {
-    play.end.cancel();
+  for (const Play& play : plays) {
     if (play.audible) detail::stopPlayback(play.number);
   }
   return SoundStatus::NoError;

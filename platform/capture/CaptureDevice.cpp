@@ -131,8 +131,6 @@ CaptureDevice::CaptureDevice(std::string uniqueID, std::string localizedName, Ca
       position_(position),
       source_(std::move(source)) {}
 
-CaptureDevice::~CaptureDevice() = default;
-
 std::vector<std::shared_ptr<CaptureDevice>> CaptureDevice::devicesWithMediaType(std::string_view mediaType) {
   if (mediaType != MediaTypeVideo) return {};
   return currentDevices();

@@ -45,7 +45,6 @@ class CaptureDevice {
 
   CaptureDevice(std::string uniqueID, std::string localizedName, CaptureDevicePosition position,
                 std::shared_ptr<FrameSource> source);
-  ~CaptureDevice();
   CaptureDevice(const CaptureDevice&) = delete;
   CaptureDevice& operator=(const CaptureDevice&) = delete;
 

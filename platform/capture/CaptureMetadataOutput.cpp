@@ -5,6 +5,7 @@
 #include "platform/capture/CaptureSession.h"
 #include "platform/capture/CodeReader.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 
 namespace av {
 
@@ -94,7 +95,7 @@ void CaptureMetadataOutput::captureFrame(const std::shared_ptr<platform::Image>&
   }
   delegate.reset();  // held only by the delegate's owner, never by a picture on its way
   if (busy_.exchange(true)) return;  // the previous picture is still on its way: drop this one
-  auto self = std::static_pointer_cast<CaptureMetadataOutput>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   queue->async([self, frame, time, input = connection.input] {
     struct Done {  // the next picture may come, however this one ends
       CaptureMetadataOutput& output;

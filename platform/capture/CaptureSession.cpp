@@ -39,7 +39,6 @@ void CaptureOutput::setSession(std::weak_ptr<CaptureSession> session) {
 CaptureSession::CaptureSession() = default;
 
 CaptureSession::~CaptureSession() {
-  timer_.cancel();
   if (activeSource_) activeSource_->stop();
   for (const auto& output : outputs_) output->setSession({});
 }
@@ -181,8 +180,7 @@ void CaptureSession::endDeliveryLocked() {
   if (!delivering_) return;
   delivering_ = false;
   ++generation_;
-  timer_.cancel();
-  timer_ = {};
+  timer_.stop();
   if (activeSource_) activeSource_->stop();
   activeSource_.reset();
 }
@@ -192,7 +190,7 @@ void CaptureSession::endDeliveryLocked() {
 void CaptureSession::scheduleLocked(std::int64_t frameNumber) {
   const double due = deliveryStart_ + static_cast<double>(frameNumber + 1) * kFrameInterval;
   const double delay = std::max(0.0, due - dispatch::now() - kClockSlack);
-  timer_ = dispatch::after(delay, [weak = weak_from_this(), generation = generation_, frameNumber] {
+  timer_.start(delay, [weak = weak_from_this(), generation = generation_, frameNumber] {
     if (auto self = weak.lock()) self->takeFrame(generation, frameNumber);
   });
 }

@@ -107,7 +107,7 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   bool delivering_ = false;
   double deliveryStart_ = 0;
   std::uint64_t generation_ = 0;                  // a timer of an older delivery does nothing
-  platform::dispatch::TimerHandle timer_;         // cancelled when delivery ends and in the destructor
+  platform::dispatch::OwnedTimer timer_;          // stopped when delivery ends; stops when the session goes
   std::shared_ptr<FrameSource> activeSource_;     // the camera whose start() this session called
   std::shared_ptr<platform::Image> newestFrame_;
   std::uint64_t framesCaptured_ = 0;

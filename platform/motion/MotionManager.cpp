@@ -15,7 +15,7 @@ using Updates = MotionManager::Updates;
 
 // Arms the next periodic sample. Called with the updates' lock held.
 void armSampling(const std::shared_ptr<Updates>& updates) {
-  updates->timer = dispatch::after(updates->interval, [weak = std::weak_ptr<Updates>(updates)] {
+  updates->timer.start(updates->interval, [weak = std::weak_ptr<Updates>(updates)] {
     const auto running = weak.lock();
     if (!running) return;
     {
@@ -32,8 +32,7 @@ void stopUpdates(const std::shared_ptr<Updates>& updates) {
   {
     std::lock_guard lock(updates->mutex);
     updates->active = false;
-    updates->timer.cancel();
-    updates->timer = {};
+    updates->timer.stop();
   }
   detail::removeActive(updates.get());
 }

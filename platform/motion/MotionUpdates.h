@@ -17,7 +17,7 @@ struct MotionManager::Updates {
   double interval = 0;
   std::weak_ptr<dispatch::OperationQueue> queue;  // not kept alive: the client owns it
   std::shared_ptr<const AccelerometerHandler> handler;
-  dispatch::TimerHandle timer;  // the next periodic sample
+  dispatch::OwnedTimer timer;  // the next periodic sample; stops when the updates go
   std::optional<AccelerometerData> latest;
 };
 

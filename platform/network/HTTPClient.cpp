@@ -10,7 +10,7 @@ namespace {
 
 // Everything but the unreserved characters of a URL is escaped, byte by byte.
 std::string percentEncoded(std::string_view text) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string out;
   for (char ch : text) {
     const auto c = static_cast<std::uint8_t>(ch);
@@ -20,8 +20,8 @@ std::string percentEncoded(std::string_view text) {
       out += ch;
     } else {
       out += '%';
-      out += Hex[c >> 4];
-      out += Hex[c & 0x0F];
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0x0F];
     }
   }
   return out;

@@ -47,8 +47,6 @@ HTTPRequestOperation::HTTPRequestOperation(std::string url)
       deadline_(defaultDeadline()),
       maximumContentLength_(defaultMaximumContentLength()) {}
 
-HTTPRequestOperation::~HTTPRequestOperation() { watchdog_.cancel(); }
-
 void HTTPRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
   success_ = std::move(success);
   failure_ = std::move(failure);
@@ -90,7 +88,7 @@ void HTTPRequestOperation::cancel() {
 
 void HTTPRequestOperation::armWatchdog(double delay) {
   std::weak_ptr<HTTPRequestOperation> weak = weak_from_this();
-  watchdog_ = platform::dispatch::after(delay, [weak] {
+  watchdog_.start(delay, [weak] {
     if (auto operation = weak.lock()) operation->checkStall();
   });
 }
@@ -122,9 +120,9 @@ std::optional<NetworkError> HTTPRequestOperation::refuseLength(std::int64_t byte
 }
 
 void HTTPRequestOperation::endBackgroundTask() {
-  if (backgroundTask_ == ui::Application::InvalidBackgroundTask) return;
+  if (backgroundTask_ == ui::Application::kInvalidBackgroundTask) return;
   ui::Application::shared().endBackgroundTask(backgroundTask_);
-  backgroundTask_ = ui::Application::InvalidBackgroundTask;
+  backgroundTask_ = ui::Application::kInvalidBackgroundTask;
 }
 
 // --- The transfer (network thread) ---------------------------------------------------------------
@@ -211,7 +209,7 @@ void HTTPRequestOperation::releaseBlocks() {
 void HTTPRequestOperation::finish(std::optional<NetworkError> transferError) {
   State running = State::Executing;
   if (!state_.compare_exchange_strong(running, State::Finished)) return;
-  watchdog_.cancel();
+  watchdog_.stop();
 
   std::optional<NetworkError> error;
   switch (stop_.load()) {

@@ -41,7 +41,7 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
                                            std::int64_t totalBytesExpected)>;
 
   static std::shared_ptr<HTTPRequestOperation> create(std::string url);
-  virtual ~HTTPRequestOperation();
+  virtual ~HTTPRequestOperation() = default;
   HTTPRequestOperation(const HTTPRequestOperation&) = delete;
   HTTPRequestOperation& operator=(const HTTPRequestOperation&) = delete;
 
@@ -136,7 +136,7 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   std::atomic<Stop> stop_{Stop::None};
   std::atomic<double> lastActivity_{0};
   std::shared_ptr<HTTPRequestOperation> self_;  // held while running
-  platform::dispatch::TimerHandle watchdog_;
+  platform::dispatch::OwnedTimer watchdog_;  // stops when the operation goes
   std::uint64_t backgroundTask_ = 0;
 
   // Network thread while running; read on the main thread once finished.

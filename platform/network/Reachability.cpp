@@ -14,14 +14,14 @@ namespace platform::network {
 
 namespace {
 
-constexpr const char* HostRouteTable = "/proc/net/route";
-constexpr const char* HostNetClass = "/sys/class/net";
-constexpr unsigned RouteUp = 0x1;  // RTF_UP
+constexpr const char* kHostRouteTable = "/proc/net/route";
+constexpr const char* kHostNetClass = "/sys/class/net";
+constexpr unsigned kRouteUp = 0x1;  // RTF_UP
 
 struct Sources {
   std::mutex mutex;
-  std::string routeTable = HostRouteTable;
-  std::string netClass = HostNetClass;
+  std::string routeTable = kHostRouteTable;
+  std::string netClass = kHostNetClass;
 };
 
 Sources& sources() {
@@ -81,7 +81,7 @@ std::uint32_t Reachability::flagsFromRouteTable(std::string_view routeTable, con
     std::string interface, destination, gateway, flags, refCount, use, metric, mask;
     if (!(fields >> interface >> destination >> gateway >> flags >> refCount >> use >> metric >> mask)) continue;
     if (std::strtoul(destination.c_str(), nullptr, 16) != 0 || std::strtoul(mask.c_str(), nullptr, 16) != 0) continue;
-    if ((std::strtoul(flags.c_str(), nullptr, 16) & RouteUp) == 0) continue;
+    if ((std::strtoul(flags.c_str(), nullptr, 16) & kRouteUp) == 0) continue;
     const long value = std::strtol(metric.c_str(), nullptr, 10);
     if (value < bestMetric) {
       bestMetric = value;
@@ -96,15 +96,13 @@ std::uint32_t Reachability::flagsFromRouteTable(std::string_view routeTable, con
 void Reachability::setSourcesForTesting(std::string routeTablePath, std::string netClassFolder) {
   Sources& s = sources();
   std::lock_guard lock(s.mutex);
-  s.routeTable = routeTablePath.empty() ? HostRouteTable : std::move(routeTablePath);
-  s.netClass = netClassFolder.empty() ? HostNetClass : std::move(netClassFolder);
+  s.routeTable = routeTablePath.empty() ? kHostRouteTable : std::move(routeTablePath);
+  s.netClass = netClassFolder.empty() ? kHostNetClass : std::move(netClassFolder);
 }
 
 std::shared_ptr<Reachability> Reachability::forDefaultRoute() {
   return std::shared_ptr<Reachability>(new Reachability());
 }
-
-Reachability::~Reachability() = default;
 
 std::optional<std::uint32_t> Reachability::flags() const {
   if (auto pinned = pinnedFlags()) return pinned;

@@ -31,7 +31,6 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   using Callback = std::function<void(Reachability& target, std::uint32_t flags)>;
 
   static std::shared_ptr<Reachability> forDefaultRoute();
-  ~Reachability();
   Reachability(const Reachability&) = delete;
   Reachability& operator=(const Reachability&) = delete;
 

@@ -22,7 +22,7 @@ namespace platform::network::detail {
 
 namespace {
 
-constexpr int PollMilliseconds = 2000;
+constexpr int kPollMilliseconds = 2000;
 
 std::atomic<bool> started{false};
 
@@ -70,7 +70,7 @@ void watchRoutes(std::function<void()> onChange) {
       return;
     }
     auto* timer = new QTimer();
-    timer->setInterval(PollMilliseconds);
+    timer->setInterval(kPollMilliseconds);
     QObject::connect(timer, &QTimer::timeout, timer, onChange);
     timer->start();
     addShutdownTask([timer] { delete timer; });

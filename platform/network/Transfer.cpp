@@ -15,8 +15,8 @@ namespace platform::network::detail {
 
 namespace {
 
-constexpr qint64 ChunkSize = 64 * 1024;
-constexpr qint64 ReadAhead = 16 * ChunkSize;
+constexpr qint64 kChunkSize = 64 * 1024;
+constexpr qint64 kReadAhead = 16 * kChunkSize;
 
 // Made on the network thread on first use, so that its replies live there too; deleted when the
 // process exits (which stops the manager's own HTTP thread).
@@ -100,7 +100,7 @@ struct Transfer::Impl {
     if (done || stopError) return;
     if (!sendHead()) return;
     while (reply->bytesAvailable() > 0) {
-      const QByteArray chunk = reply->read(ChunkSize);
+      const QByteArray chunk = reply->read(kChunkSize);
       if (chunk.isEmpty()) break;
       received += chunk.size();
       if (auto error = handlers.data(chunk.constData(), static_cast<std::size_t>(chunk.size()))) {
@@ -150,7 +150,7 @@ std::shared_ptr<Transfer> Transfer::start(const std::string& url, Handlers handl
   QNetworkReply* reply = manager().get(request);
   // Qt reads ahead no further than this, so a peer that sends faster than the handlers take (or
   // past a limit, until the abort arrives) cannot fill the memory.
-  reply->setReadBufferSize(ReadAhead);
+  reply->setReadBufferSize(kReadAhead);
   impl.reply = reply;
   // The connections hold the transfer until the reply is gone.
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->impl_->headArrived(); });

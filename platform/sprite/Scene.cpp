@@ -27,8 +27,6 @@ std::shared_ptr<Scene> Scene::sceneWithSize(Size size) { return std::make_shared
 
 Scene::Scene(Size size) : size_(size) {}
 
-Scene::~Scene() = default;
-
 void Scene::update(double) {}
 
 void Scene::didMoveToView(SpriteView&) {}

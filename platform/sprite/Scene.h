@@ -33,7 +33,6 @@ class Scene : public Node {
   // sceneWithSize: / initWithSize:
   static std::shared_ptr<Scene> sceneWithSize(Size size);
   explicit Scene(Size size);
-  ~Scene() override;
 
   Size size() const { return size_; }
   void setSize(Size size) { size_ = size; }

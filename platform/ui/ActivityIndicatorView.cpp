@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,7 +10,7 @@ namespace ui {
 
 namespace {
 
-constexpr double TickSeconds = 1.0 / ActivityIndicatorView::SpokeCount;
+constexpr double kTickSeconds = 1.0 / ActivityIndicatorView::kSpokeCount;
 
 double sideOf(ActivityIndicatorView::Style style) {
   return style == ActivityIndicatorView::Style::WhiteLarge ? 37 : 20;
@@ -23,8 +25,6 @@ ActivityIndicatorView::ActivityIndicatorView(Style style)
   setHidden(true);  // stopped, and hidden while stopped
 }
 
-ActivityIndicatorView::~ActivityIndicatorView() { timer_.cancel(); }
-
 void ActivityIndicatorView::startAnimating() {
   if (animating_) return;
   animating_ = true;
@@ -36,7 +36,7 @@ void ActivityIndicatorView::startAnimating() {
 void ActivityIndicatorView::stopAnimating() {
   if (!animating_) return;
   animating_ = false;
-  timer_.cancel();
+  timer_.stop();
   if (hidesWhenStopped_) setHidden(true);
   setNeedsDisplay();
 }
@@ -62,11 +62,11 @@ void ActivityIndicatorView::setColor(std::optional<Color> color) {
 }
 
 void ActivityIndicatorView::scheduleTick() {
-  std::weak_ptr<View> weak = weak_from_this();
-  timer_ = platform::dispatch::after(TickSeconds, [weak] {
-    auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock());
+  const auto weak = platform::weakSelf(*this);
+  timer_.start(kTickSeconds, [weak] {
+    auto self = weak.lock();
     if (!self || !self->animating_) return;
-    self->phase_ = (self->phase_ + 1) % SpokeCount;
+    self->phase_ = (self->phase_ + 1) % kSpokeCount;
     self->setNeedsDisplay();
     self->scheduleTick();
   });
@@ -83,11 +83,11 @@ void ActivityIndicatorView::drawRect(GraphicsContext& context, Rect) {
   if (radius <= 0) return;
   const Point c = b.center();
   const Color base = color();
-  for (int i = 0; i < SpokeCount; ++i) {
+  for (int i = 0; i < kSpokeCount; ++i) {
     // The spoke at the phase is brightest; those behind it fade.
-    const int behind = (phase_ - i + SpokeCount) % SpokeCount;
-    const double alpha = 1.0 - 0.8 * behind / SpokeCount;
-    const double angle = 2 * std::numbers::pi * i / SpokeCount - std::numbers::pi / 2;
+    const int behind = (phase_ - i + kSpokeCount) % kSpokeCount;
+    const double alpha = 1.0 - 0.8 * behind / kSpokeCount;
+    const double angle = 2 * std::numbers::pi * i / kSpokeCount - std::numbers::pi / 2;
     const double dx = std::cos(angle), dy = std::sin(angle);
     context.strokeLine({c.x + dx * radius * 0.45, c.y + dy * radius * 0.45},
                        {c.x + dx * radius * 0.92, c.y + dy * radius * 0.92}, base.withAlpha(base.a * alpha),

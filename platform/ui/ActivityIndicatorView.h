@@ -13,10 +13,9 @@ namespace ui {
 class ActivityIndicatorView : public View {
  public:
   enum class Style { WhiteLarge, White, Gray };
-  static constexpr int SpokeCount = 12;
+  static constexpr int kSpokeCount = 12;
 
   explicit ActivityIndicatorView(Style style = Style::White);
-  ~ActivityIndicatorView() override;
 
   void startAnimating();
   void stopAnimating();
@@ -43,7 +42,7 @@ class ActivityIndicatorView : public View {
   bool animating_ = false;
   bool hidesWhenStopped_ = true;
   int phase_ = 0;
-  platform::dispatch::TimerHandle timer_;
+  platform::dispatch::OwnedTimer timer_;  // the next tick; stops when the view goes
 };
 
 }  // namespace ui

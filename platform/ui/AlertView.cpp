@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -20,21 +21,21 @@ namespace ui {
 
 namespace {
 
-constexpr double AlertWidth = 270;
-constexpr double Margin = 16;
-constexpr double TopPadding = 19;
-constexpr double TextGap = 4;
-constexpr double ButtonHeight = 44;
-constexpr double CornerRadius = 7;
-constexpr double AlertWindowLevel = 2000;
-const Color ButtonTint{0.0, 0.478, 1.0, 1};
-const Color SeparatorColor = Color::withWhite(0.78);
-const Color BoxColor = Color::withWhite(0.97, 0.98);
-const Color DimColor = Color::withWhite(0, 0.4);
+constexpr double kAlertWidth = 270;
+constexpr double kMargin = 16;
+constexpr double kTopPadding = 19;
+constexpr double kTextGap = 4;
+constexpr double kButtonHeight = 44;
+constexpr double kCornerRadius = 7;
+constexpr double kAlertWindowLevel = 2000;
+const Color kButtonTint{0.0, 0.478, 1.0, 1};
+const Color kSeparatorColor = Color::withWhite(0.78);
+const Color kBoxColor = Color::withWhite(0.97, 0.98);
+const Color kDimColor = Color::withWhite(0, 0.4);
 
 double textHeight(const std::string& text, const platform::Font& font) {
   if (text.empty()) return 0;
-  return font.sizeOfText(text, {AlertWidth - 2 * Margin, std::numeric_limits<double>::max()}).height;
+  return font.sizeOfText(text, {kAlertWidth - 2 * kMargin, std::numeric_limits<double>::max()}).height;
 }
 
 // One button of an alert: highlights while pressed, taps on lift-off inside.
@@ -60,11 +61,11 @@ class AlertButton : public View {
   void drawRect(GraphicsContext& context, Rect) override {
     const Rect b = bounds();
     if (highlighted_) context.fillRect(b, Color::withWhite(0.85, 0.9));
-    context.fillRect({0, 0, b.width(), 0.5}, SeparatorColor);
-    if (leftSeparator_) context.fillRect({0, 0, 0.5, b.height()}, SeparatorColor);
+    context.fillRect({0, 0, b.width(), 0.5}, kSeparatorColor);
+    if (leftSeparator_) context.fillRect({0, 0, 0.5, b.height()}, kSeparatorColor);
     const auto font = bold_ ? platform::Font::boldSystemFont(17) : platform::Font::systemFont(17);
     const double h = font.lineHeight();
-    context.drawText(title_, {4, (b.height() - h) / 2, b.width() - 8, h}, font, ButtonTint,
+    context.drawText(title_, {4, (b.height() - h) / 2, b.width() - 8, h}, font, kButtonTint,
                      platform::TextAlignment::Center, platform::LineBreakMode::TruncateMiddle);
   }
 
@@ -97,18 +98,18 @@ class AlertBox : public View {
   }
   void drawRect(GraphicsContext& context, Rect) override {
     const Rect b = bounds();
-    context.fillRoundedRect(b, CornerRadius, BoxColor);
+    context.fillRoundedRect(b, kCornerRadius, kBoxColor);
     const auto titleFont = platform::Font::boldSystemFont(17);
     const auto messageFont = platform::Font::systemFont(13);
     const double titleH = textHeight(title_, titleFont);
     const double messageH = textHeight(message_, messageFont);
-    const double w = AlertWidth - 2 * Margin;
+    const double w = kAlertWidth - 2 * kMargin;
     if (titleH > 0)
-      context.drawText(title_, {Margin, TopPadding, w, titleH}, titleFont, Color::black(),
+      context.drawText(title_, {kMargin, kTopPadding, w, titleH}, titleFont, Color::black(),
                        platform::TextAlignment::Center);
     if (messageH > 0)
-      context.drawText(message_, {Margin, TopPadding + titleH + (titleH > 0 ? TextGap : 0), w, messageH}, messageFont,
-                       Color::black(), platform::TextAlignment::Center);
+      context.drawText(message_, {kMargin, kTopPadding + titleH + (titleH > 0 ? kTextGap : 0), w, messageH},
+                       messageFont, Color::black(), platform::TextAlignment::Center);
   }
   std::string className() const override { return "UIAlertBox"; }
 
@@ -138,7 +139,7 @@ bool windowExists(const Window* window) {
 
 AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
                      std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : View(Rect{0, 0, AlertWidth, 0}), title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
+    : View(Rect{0, 0, kAlertWidth, 0}), title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
   if (cancelButtonTitle) {
     cancelIndex_ = 0;
     buttons_.push_back(std::move(*cancelButtonTitle));
@@ -164,7 +165,7 @@ std::optional<std::string> AlertView::buttonTitleAtIndex(int index) const {
 
 void AlertView::show() {
   if (visible_) return;
-  auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
 
   // Content: title and message, then the buttons.
   for (const auto& sub : subviews()) sub->removeFromSuperview();
@@ -172,7 +173,7 @@ void AlertView::show() {
   const auto messageFont = platform::Font::systemFont(13);
   const double titleH = textHeight(title_, titleFont);
   const double messageH = textHeight(message_, messageFont);
-  double contentH = TopPadding + titleH + (titleH > 0 && messageH > 0 ? TextGap : 0) + messageH + TopPadding;
+  double contentH = kTopPadding + titleH + (titleH > 0 && messageH > 0 ? kTextGap : 0) + messageH + kTopPadding;
 
   const int count = numberOfButtons();
   const bool inRow = count == 2;
@@ -189,25 +190,25 @@ void AlertView::show() {
     const bool bold = index == cancelIndex_;
     auto button = std::make_shared<AlertButton>(index, buttons_[static_cast<std::size_t>(index)], bold, inRow && slot == 1);
     if (inRow)
-      button->setFrame({slot * AlertWidth / 2, contentH, AlertWidth / 2, ButtonHeight});
+      button->setFrame({slot * kAlertWidth / 2, contentH, kAlertWidth / 2, kButtonHeight});
     else
-      button->setFrame({0, contentH + static_cast<double>(slot) * ButtonHeight, AlertWidth, ButtonHeight});
+      button->setFrame({0, contentH + static_cast<double>(slot) * kButtonHeight, kAlertWidth, kButtonHeight});
     button->setTag(index);
     addSubview(button);
   }
-  const double buttonsH = count == 0 ? 0 : (inRow ? ButtonHeight : count * ButtonHeight);
+  const double buttonsH = count == 0 ? 0 : (inRow ? kButtonHeight : count * kButtonHeight);
 
   const Rect screen = Screen::main().bounds();
   const double height = contentH + buttonsH;
-  setFrame({screen.x() + (screen.width() - AlertWidth) / 2, screen.y() + (screen.height() - height) / 2, AlertWidth,
+  setFrame({screen.x() + (screen.width() - kAlertWidth) / 2, screen.y() + (screen.height() - height) / 2, kAlertWidth,
             height});
   auto box = std::make_shared<AlertBox>(title_, message_);
-  box->setFrame({0, 0, AlertWidth, height});
+  box->setFrame({0, 0, kAlertWidth, height});
   insertSubview(box, 0);
 
   auto window = std::make_shared<Window>(screen);
-  window->setWindowLevel(AlertWindowLevel);
-  window->setBackgroundColor(DimColor);
+  window->setWindowLevel(kAlertWindowLevel);
+  window->setBackgroundColor(kDimColor);
   window->setOpaque(false);
   window->addSubview(self);
 
@@ -222,7 +223,7 @@ void AlertView::show() {
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
   (void)animated;  // the alert goes at once; nothing waits for it
   if (!visible_) return;
-  auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   visible_ = false;
 
   auto& list = shownAlerts();

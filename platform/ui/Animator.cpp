@@ -164,7 +164,7 @@ void Animator::applyTo(const Layer& layer, Layer::Presentation& presentation) co
   auto it = running_.find(&layer);
   if (it == running_.end()) return;
   const double now = dispatch::now();
-  for (std::size_t i = 0; i < PropertyCount; ++i) {
+  for (std::size_t i = 0; i < kPropertyCount; ++i) {
     const auto& slot = it->second[i];
     if (!slot) continue;
     double t = 0;

@@ -26,7 +26,7 @@ namespace ui {
 class Animator {
  public:
   enum class Property { Position, Bounds, Transform, Opacity, BackgroundColor };
-  static constexpr std::size_t PropertyCount = 5;
+  static constexpr std::size_t kPropertyCount = 5;
 
   static Animator& shared();
 
@@ -75,7 +75,7 @@ class Animator {
     AnimationCurve curve = AnimationCurve::EaseInOut;
     std::shared_ptr<Group> group;
   };
-  using Slots = std::array<std::optional<Running>, PropertyCount>;
+  using Slots = std::array<std::optional<Running>, kPropertyCount>;
 
   Animator() = default;
   // Inside a context that animates (an immediate context has no group).

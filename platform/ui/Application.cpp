@@ -51,7 +51,7 @@ struct State {
   Application::BackgroundTaskIdentifier nextTask = 1;
   double backgroundSince = 0;
   bool backgroundTimeOver = false;
-  platform::dispatch::TimerHandle expiryTimer;
+  platform::dispatch::OwnedTimer expiryTimer;
 };
 
 State& state() {
@@ -166,8 +166,7 @@ void Application::resetForTesting() {
   std::shared_ptr<ApplicationDelegate> delegate;
   {
     std::lock_guard lock(s.mutex);
-    s.expiryTimer.cancel();
-    s.expiryTimer = {};
+    s.expiryTimer.stop();
     s.tasks.clear();
     s.openedURLs.clear();
     s.backgroundTimeOver = false;
@@ -199,8 +198,7 @@ void Application::enterBackground() {
     std::lock_guard lock(s.mutex);
     s.backgroundSince = platform::dispatch::now();
     s.backgroundTimeOver = false;
-    s.expiryTimer.cancel();
-    s.expiryTimer = platform::dispatch::after(kBackgroundTime, [] {
+    s.expiryTimer.start(kBackgroundTime, [] {
       State& st = state();
       std::vector<std::function<void()>> handlers;
       {
@@ -224,8 +222,7 @@ void Application::enterForeground() {
   State& s = state();
   {
     std::lock_guard lock(s.mutex);
-    s.expiryTimer.cancel();
-    s.expiryTimer = {};
+    s.expiryTimer.stop();
     s.backgroundTimeOver = false;
   }
   state_ = ApplicationState::Inactive;
@@ -283,7 +280,7 @@ std::vector<std::string> Application::openedURLs() const {
 Application::BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expirationHandler) {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (state_ == ApplicationState::Background && s.backgroundTimeOver) return InvalidBackgroundTask;
+  if (state_ == ApplicationState::Background && s.backgroundTimeOver) return kInvalidBackgroundTask;
   const BackgroundTaskIdentifier identifier = s.nextTask++;
   s.tasks.emplace(identifier, BackgroundTask{std::move(expirationHandler), false});
   return identifier;

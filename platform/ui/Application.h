@@ -79,7 +79,7 @@ class Application {
   // Background tasks: an expiry handler runs on the main queue when the background time
   // (600 seconds on the dispatch clock, counted from entering the background) runs out.
   using BackgroundTaskIdentifier = std::uint64_t;
-  static constexpr BackgroundTaskIdentifier InvalidBackgroundTask = 0;
+  static constexpr BackgroundTaskIdentifier kInvalidBackgroundTask = 0;
   BackgroundTaskIdentifier beginBackgroundTask(std::function<void()> expirationHandler);
   void endBackgroundTask(BackgroundTaskIdentifier identifier);
   double backgroundTimeRemaining() const;

@@ -10,7 +10,7 @@ using platform::Point;
 
 namespace {
 
-constexpr double Slop = 10;  // points a touch may wander in a tap, or must move to start a pan
+constexpr double kSlop = 10;  // points a touch may wander in a tap, or must move to start a pan
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -28,8 +28,6 @@ bool active(GestureState state) { return state == GestureState::Began || state =
 GestureRecognizer::GestureRecognizer(Action action) {
   if (action) actions_.push_back(std::move(action));
 }
-
-GestureRecognizer::~GestureRecognizer() = default;
 
 void GestureRecognizer::addTarget(Action action) {
   if (action) actions_.push_back(std::move(action));
@@ -69,13 +67,13 @@ void TapGestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) {
 void TapGestureRecognizer::touchesMoved(const TouchSet& touches, const Event&) {
   if (state() != GestureState::Possible) return;
   lastLocation_ = windowLocation(touches);
-  if (distance(lastLocation_, start_) > Slop) setState(GestureState::Failed);
+  if (distance(lastLocation_, start_) > kSlop) setState(GestureState::Failed);
 }
 
 void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const Event&) {
   if (state() != GestureState::Possible) return;
   lastLocation_ = windowLocation(touches);
-  if (distance(lastLocation_, start_) > Slop) {
+  if (distance(lastLocation_, start_) > kSlop) {
     setState(GestureState::Failed);
     return;
   }
@@ -126,7 +124,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event& ev
   lastLocation_ = location;
   if (active(s)) {
     setState(GestureState::Changed);
-  } else if (distance(location, start_) >= Slop) {
+  } else if (distance(location, start_) >= kSlop) {
     setState(shouldBegin && !shouldBegin(*this) ? GestureState::Failed : GestureState::Began);
   }
 }

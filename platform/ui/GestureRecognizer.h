@@ -20,7 +20,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
  public:
   using Action = std::function<void(GestureRecognizer&)>;
   explicit GestureRecognizer(Action action = {});
-  virtual ~GestureRecognizer();
+  virtual ~GestureRecognizer() = default;
 
   void addTarget(Action action);
   GestureState state() const { return state_; }

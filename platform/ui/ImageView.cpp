@@ -25,8 +25,6 @@ ImageView::ImageView(std::shared_ptr<Image> image, std::shared_ptr<Image> highli
   setImage(std::move(image));
 }
 
-ImageView::~ImageView() = default;
-
 void ImageView::setImage(std::shared_ptr<Image> image) {
   if (image == image_) return;
   image_ = std::move(image);

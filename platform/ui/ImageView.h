@@ -22,7 +22,6 @@ class ImageView : public View {
   explicit ImageView(Rect frame = {});
   // The frame is the image's size at the origin.
   explicit ImageView(std::shared_ptr<Image> image, std::shared_ptr<Image> highlightedImage = nullptr);
-  ~ImageView() override;
 
   const std::shared_ptr<Image>& image() const { return image_; }
   void setImage(std::shared_ptr<Image> image);

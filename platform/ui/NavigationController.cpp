@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -75,8 +76,6 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> rootV
     barsChanged();
   }
 }
-
-NavigationController::~NavigationController() = default;
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
   return stack_.empty() ? nullptr : stack_.back();
@@ -209,9 +208,9 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& from, 
   if (tabs != nullptr) tabs->updateBottomBarVisibility(animated);
 
   const std::uint64_t generation = ++transitionGeneration_;
-  std::weak_ptr<ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   auto finish = [weakSelf, generation, from, to, popped, onScreen] {
-    auto self = std::static_pointer_cast<NavigationController>(weakSelf.lock());
+    auto self = weakSelf.lock();
     if (self) self->finishTransition(generation);
     if (onScreen) {
       if (from) from->endAppearanceTransition();

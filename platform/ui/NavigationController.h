@@ -26,7 +26,6 @@ class NavigationController : public ViewController {
   static constexpr double kBarDuration = 0.2;
 
   explicit NavigationController(std::shared_ptr<ViewController> rootViewController = nullptr);
-  ~NavigationController() override;
 
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
   std::shared_ptr<ViewController> topViewController() const;

@@ -39,14 +39,14 @@ void PageControl::setCurrentPageIndicatorTintColor(Color color) {
 Size PageControl::sizeForNumberOfPages(std::size_t pages) {
   if (pages == 0) return {0, kHeight};
   const double n = static_cast<double>(pages);
-  return {n * DotDiameter + (n - 1) * DotSpacing, kHeight};
+  return {n * kDotDiameter + (n - 1) * kDotSpacing, kHeight};
 }
 
 Rect PageControl::rectForDot(std::size_t page) const {
   const Rect area = bounds();
   const double width = sizeForNumberOfPages(numberOfPages_).width;
-  const double x = area.midX() - width / 2 + static_cast<double>(page) * (DotDiameter + DotSpacing);
-  return {x, area.midY() - DotDiameter / 2, DotDiameter, DotDiameter};
+  const double x = area.midX() - width / 2 + static_cast<double>(page) * (kDotDiameter + kDotSpacing);
+  return {x, area.midY() - kDotDiameter / 2, kDotDiameter, kDotDiameter};
 }
 
 bool PageControl::drawsDots() const { return numberOfPages_ > 1 || (numberOfPages_ == 1 && !hidesForSinglePage_); }

@@ -11,8 +11,8 @@ namespace ui {
 
 class PageControl : public Control {
  public:
-  static constexpr double DotDiameter = 7;
-  static constexpr double DotSpacing = 9;  // between two dots
+  static constexpr double kDotDiameter = 7;
+  static constexpr double kDotSpacing = 9;  // between two dots
 
   explicit PageControl(Rect frame = {});
 

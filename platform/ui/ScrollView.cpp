@@ -28,8 +28,6 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
   addGestureRecognizer(pan_);
 }
 
-ScrollView::~ScrollView() = default;
-
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
   setNeedsLayout();

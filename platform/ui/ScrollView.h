@@ -35,7 +35,6 @@ class ScrollViewDelegate {
 class ScrollView : public View {
  public:
   explicit ScrollView(Rect frame = {});
-  ~ScrollView() override;
 
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size);

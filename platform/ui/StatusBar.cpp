@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -142,9 +143,9 @@ bool StatusBar::update() {
     setNeedsDisplay();
   }
   // Set again on every frame that shows the bar, so that a frame never shows a stale minute.
-  std::weak_ptr<View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   minuteTimer_.start(secondsToNextMinute(), [weak] {
-    if (auto self = std::static_pointer_cast<StatusBar>(weak.lock())) self->minuteChanged();
+    if (auto self = weak.lock()) self->minuteChanged();
   });
   return true;
 }

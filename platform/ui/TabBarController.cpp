@@ -153,7 +153,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
   }
   items_.clear();
   controllers_ = std::move(controllers);
-  selected_ = NotFound;
+  selected_ = kNotFound;
   for (std::size_t i = 0; i < controllers_.size(); ++i) {
     addChildViewController(controllers_[i]);
     auto item = std::make_shared<TabBarItem>();

@@ -60,7 +60,7 @@ class TabBarController : public ViewController {
  public:
   static constexpr double kTabBarHeight = 49;
   static constexpr double kHideDuration = 0.3;
-  static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
   TabBarController();
   ~TabBarController() override;
@@ -69,7 +69,7 @@ class TabBarController : public ViewController {
   // Replaces the controllers (and the items, one per controller, fresh); selects the first.
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers);
 
-  std::size_t selectedIndex() const { return selected_; }  // NotFound without controllers
+  std::size_t selectedIndex() const { return selected_; }  // kNotFound without controllers
   void setSelectedIndex(std::size_t index);
   std::shared_ptr<ViewController> selectedViewController() const;
   void setSelectedViewController(const ViewController* controller);
@@ -108,7 +108,7 @@ class TabBarController : public ViewController {
   std::vector<std::shared_ptr<TabBarItem>> items_;
   std::shared_ptr<View> tabBar_;
   std::shared_ptr<View> contentView_;
-  std::size_t selected_ = NotFound;
+  std::size_t selected_ = kNotFound;
   bool tabBarHidden_ = false;
   bool hiddenByPush_ = false;
   bool barOut_ = false;  // where the bar is (or is going)

@@ -22,8 +22,6 @@ TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), styl
   setBackgroundColor(Color::white());
 }
 
-TableView::~TableView() = default;
-
 void TableView::setDataSource(TableViewDataSource* dataSource) {
   dataSource_ = dataSource;
   needsReload_ = true;

@@ -91,7 +91,6 @@ class TableView : public ScrollView {
   using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
 
   explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
-  ~TableView() override;
 
   TableViewStyle style() const { return style_; }
 
@@ -207,7 +206,7 @@ class TableView : public ScrollView {
   TableViewStyle style_;
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* tableDelegate_ = nullptr;
-  double rowHeight_ = TableViewCell::DefaultHeight;
+  double rowHeight_ = TableViewCell::kDefaultHeight;
   double sectionHeaderHeight_ = 22;
   double sectionFooterHeight_ = 22;
   std::shared_ptr<View> tableHeaderView_;

@@ -13,7 +13,7 @@ constexpr Color kSelectionColor = Color::withWhite(0.85);
 }  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : TableViewCell(Rect{0, 0, 320, DefaultHeight}, std::move(reuseIdentifier)) {
+    : TableViewCell(Rect{0, 0, 320, kDefaultHeight}, std::move(reuseIdentifier)) {
   style_ = style;
 }
 

@@ -18,7 +18,7 @@ enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 
 class TableViewCell : public View {
  public:
-  static constexpr double DefaultHeight = 44;
+  static constexpr double kDefaultHeight = 44;
 
   explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
   // For cells made from a layout: the frame the layout gives.

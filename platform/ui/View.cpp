@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
 
 // From a layer's bounds coordinates to its superlayer's (model values).
 AffineTransform toSuperlayer(const Layer& layer) {
@@ -78,7 +78,7 @@ std::size_t indexIn(const std::vector<std::shared_ptr<Layer>>& list, const Layer
     if (l.get() == layer) return index;
     if (l.get() != skip) ++index;
   }
-  return npos;
+  return kNotFound;
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
   if (!view) return;
   const Layer* skip = view->superview_ == this ? view->layer_.get() : nullptr;
-  std::size_t layerIndex = npos;
+  std::size_t layerIndex = kNotFound;
   if (sibling && sibling->superview_ == this && sibling != view.get()) {
     layerIndex = indexIn(layer_->sublayers(), sibling->layer_.get(), skip);
   }
@@ -214,7 +214,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
   if (!view) return;
   const Layer* skip = view->superview_ == this ? view->layer_.get() : nullptr;
-  std::size_t layerIndex = npos;
+  std::size_t layerIndex = kNotFound;
   if (sibling && sibling->superview_ == this && sibling != view.get()) {
     layerIndex = indexIn(layer_->sublayers(), sibling->layer_.get(), skip) + 1;
   }

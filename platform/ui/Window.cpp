@@ -30,8 +30,8 @@ Registry& registry() {
   return *shared;
 }
 
-constexpr double MultiTapInterval = 0.35;  // seconds between taps of one sequence
-constexpr double MultiTapDistance = 30;    // points between taps of one sequence
+constexpr double kMultiTapInterval = 0.35;  // seconds between taps of one sequence
+constexpr double kMultiTapDistance = 30;    // points between taps of one sequence
 
 bool effectivelyVisible(const View* view) {
   for (; view; view = view->superview()) {
@@ -184,8 +184,8 @@ void Window::sendTouchBegan(int touchId, Point location) {
   const Point local = target == this ? location : convertPointToView(location, target);
   const double now = platform::dispatch::now();
   Registry& r = registry();
-  const bool sequence = now >= r.lastTapTime && now - r.lastTapTime <= MultiTapInterval &&
-                        std::hypot(local.x - r.lastTapLocation.x, local.y - r.lastTapLocation.y) <= MultiTapDistance;
+  const bool sequence = now >= r.lastTapTime && now - r.lastTapTime <= kMultiTapInterval &&
+                        std::hypot(local.x - r.lastTapLocation.x, local.y - r.lastTapLocation.y) <= kMultiTapDistance;
   auto touch = std::make_shared<Touch>();
   touch->location_ = touch->previousLocation_ = local;
   touch->phase_ = TouchPhase::Began;

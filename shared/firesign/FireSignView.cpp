@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/foundation/SharedSelf.h"
 #include "shared/firesign/FireSignRecipe.h"
 #include "shared/resources/PluginResources.h"
 
@@ -70,7 +71,7 @@ void FireSignView::setAnimating(bool animating) { setFireAmount(animating ? kBur
 
 void FireSignView::setShakeEffect() {
   setFireAmount(0);
-  const auto self = std::static_pointer_cast<FireSignView>(shared_from_this());
+  const auto self = platform::sharedSelf(*this);
   const std::weak_ptr<FireSignView> weak = self;
   // The plug-in's relight pins the view until it has run; the preview's reaches it weakly only.
   std::shared_ptr<FireSignView> keep = relightKeepsView_ ? self : nullptr;

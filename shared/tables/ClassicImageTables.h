@@ -16,11 +16,11 @@
 
 namespace ClassicImageTables {
 
-inline constexpr std::size_t RowCount = 14;
+inline constexpr std::size_t kRowCount = 14;
 
 // The stock bundle (a device path) and its particle picture.
-inline constexpr const char* StockBundleFolder = "/System/Library/ProceduralWallpaper/ProceduralWallpapers.bundle";
-inline constexpr const char* StockParticleName = "bokeh.png";
+inline constexpr const char* kStockBundleFolder = "/System/Library/ProceduralWallpaper/ProceduralWallpapers.bundle";
+inline constexpr const char* kStockParticleName = "bokeh.png";
 
 // The stock bundle's file names to overwrite on this device: backgrounds and the thumbnails
 // that belong to them, position by position.

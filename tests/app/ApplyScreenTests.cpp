@@ -27,7 +27,7 @@ namespace {
 using Names = std::vector<std::string>;
 namespace stdfs = std::filesystem;
 
-constexpr std::size_t ClassicTab = 1;
+constexpr std::size_t kClassicTab = 1;
 constexpr const char* kStockMark = "stock picture";
 
 class ApplyScreenTest : public TapestraTest {
@@ -42,7 +42,7 @@ class ApplyScreenTest : public TapestraTest {
     ASSERT_TRUE(platform::fs::writeFile(resource(name), bytes, false));
   }
   std::string assetKey() const { return platform::Bundle::mainBundle()->setting("AssetKey"); }
-  std::string stockFolder() const { return root_(ClassicImageTables::StockBundleFolder); }
+  std::string stockFolder() const { return root_(ClassicImageTables::kStockBundleFolder); }
 
  protected:
   ~ApplyScreenTest() override {
@@ -52,16 +52,16 @@ class ApplyScreenTest : public TapestraTest {
 
   // The application on the device, with a stock bundle holding every stock name (and bokeh.png)
   // as a marked file, and a respring command that leaves a mark.
-  void launchWithStock(const Device& device = FourInch) {
+  void launchWithStock(const Device& device = kFourInch) {
     launch(device);
     const auto every = ClassicImageTables::everyStockImage();
     Names names = every.backgrounds;
     names.insert(names.end(), every.thumbnails.begin(), every.thumbnails.end());
-    names.push_back(ClassicImageTables::StockParticleName);
+    names.push_back(ClassicImageTables::kStockParticleName);
     for (const auto& name : names) testing_support::writeFile(stock(name), kStockMark);
     testing_support::writeFile(root_("/usr/bin/respring"), "#!/bin/sh\n: > \"$TAPESTRA_DEVICE_ROOT/respring.mark\"\n");
     ::chmod(root_("/usr/bin/respring").c_str(), 0755);
-    tabs().setSelectedIndex(ClassicTab);
+    tabs().setSelectedIndex(kClassicTab);
     clock_.runPending();
   }
   std::string stock(const std::string& name) const { return stockFolder() + "/" + name; }
@@ -84,10 +84,10 @@ class ApplyScreenTest : public TapestraTest {
   }
   // Selects the Classic row as a tap does and answers the apply screen it pushed.
   ListViewController& open(std::size_t row) {
-    auto& list = screen<SSWallListViewController>(ClassicTab);
+    auto& list = screen<SSWallListViewController>(kClassicTab);
     list.tableViewDidSelectRowAtIndexPath(*list.tableView(), ui::IndexPath::forRow(row, 0));
     clock_.advance(1);
-    auto* apply = dynamic_cast<ListViewController*>(navigation(ClassicTab).topViewController().get());
+    auto* apply = dynamic_cast<ListViewController*>(navigation(kClassicTab).topViewController().get());
     if (apply == nullptr) throw std::runtime_error("no apply screen was pushed");
     return *apply;
   }
@@ -119,7 +119,7 @@ void expectSamePixels(const platform::Image& written, const platform::Image& sou
 TEST_F(ApplyScreenTest, EachClassicRowOpensItsSetForTheDevice) {
   launchWithStock();
   const auto stock = ClassicImageTables::stockImagesForCurrentDevice();
-  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+  for (std::size_t row = 0; row < ClassicImageTables::kRowCount; ++row) {
     SCOPED_TRACE(row);
     auto& screen = open(row);
     const auto set = ClassicImageTables::replacementSetForRow(row);
@@ -133,7 +133,7 @@ TEST_F(ApplyScreenTest, EachClassicRowOpensItsSetForTheDevice) {
     EXPECT_EQ(screen.navibar()->textLabel()->text(), "Classic");
     screen.navibar()->leftButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     clock_.advance(1);
-    EXPECT_EQ(navigation(ClassicTab).viewControllers().size(), 1u);
+    EXPECT_EQ(navigation(kClassicTab).viewControllers().size(), 1u);
     EXPECT_FALSE(tabs().tabBarHidden());
   }
 }
@@ -173,8 +173,8 @@ TEST_P(ApplyTableTest, ThumbnailsStandThreeToARow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ApplyScreen, ApplyTableTest,
-                         ::testing::Values(TableCase{FourInch, 3, {0, 65, 320, 503}},
-                                           TableCase{ThreeAndAHalfInch, 3, {0, 65, 320, 415}},
+                         ::testing::Values(TableCase{kFourInch, 3, {0, 65, 320, 503}},
+                                           TableCase{kThreeAndAHalfInch, 3, {0, 65, 320, 415}},
                                            TableCase{{"iPod5,1", "7.1", 568}, 2, {0, 65, 320, 503}},
                                            TableCase{{"iPhone5,1", "6.1", 568}, 3, {0, 45, 320, 523}}),
                          [](const auto& test) { return std::to_string(test.index); });
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(ApplyScreen, ApplyTableTest,
 TEST_F(ApplyScreenTest, ATapOnAThumbnailOrARowOffersTheInstructions) {
   launchWithStock();
   auto& screen = open(0);
-  const auto stack = navigation(ClassicTab).viewControllers();
+  const auto stack = navigation(kClassicTab).viewControllers();
   for (std::size_t index : {0u, 4u, 6u}) {
     SCOPED_TRACE(index);
     screen.listView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(index / 3, 0), ui::TableViewScrollPosition::Top, false);
@@ -201,8 +201,8 @@ TEST_F(ApplyScreenTest, ATapOnAThumbnailOrARowOffersTheInstructions) {
   ASSERT_TRUE(ui::AlertView::visibleAlert());
   run("alert-tap Get");
   clock_.advance(1);
-  EXPECT_EQ(navigation(ClassicTab).viewControllers().size(), stack.size() + 1);
-  EXPECT_EQ(navigation(ClassicTab).topViewController()->className(), "TableViewController");
+  EXPECT_EQ(navigation(kClassicTab).viewControllers().size(), stack.size() + 1);
+  EXPECT_EQ(navigation(kClassicTab).topViewController()->className(), "TableViewController");
 }
 
 struct WriteCase {
@@ -258,7 +258,7 @@ TEST_P(ApplyWriteTest, WritesTheSetOverTheStockNamesOfTheDeviceClass) {
 INSTANTIATE_TEST_SUITE_P(
     ApplyScreen, ApplyWriteTest,
     ::testing::Values(WriteCase{"iPod5_1", {"iPod5,1", "7.1", 568}, 6, 1136},
-                      WriteCase{"iPhone4_1", ThreeAndAHalfInch, 7, 960},
+                      WriteCase{"iPhone4_1", kThreeAndAHalfInch, 7, 960},
                       WriteCase{"iPhone5_2", {"iPhone5,2", "7.1", 568}, 7, 1136},
                       WriteCase{"iPad2_5", {"iPad2,5", "7.1", 568}, 7, 1136},
                       WriteCase{"iPad3_1", {"iPad3,1", "7.1", 568}, 7, 1136}),
@@ -338,7 +338,7 @@ TEST_P(ApplyFaultTest, APictureThatCannotBeWrittenLeavesItsStockFileAndSaysSo) {
   run("alert-tap OK");
   clock_.advance(1);
   EXPECT_FALSE(ui::AlertView::visibleAlert());
-  EXPECT_EQ(navigation(ClassicTab).topViewController().get(), &screen);  // the application goes on
+  EXPECT_EQ(navigation(kClassicTab).topViewController().get(), &screen);  // the application goes on
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,7 +28,7 @@ constexpr double kNineOClock = 1401613200.0;
 class ClockPreviewTest : public DeviceTest {
  protected:
   // The scene as the demo screen makes it: the size of its view.
-  std::shared_ptr<MyScene> make(const Device& device = FourInch) {
+  std::shared_ptr<MyScene> make(const Device& device = kFourInch) {
     useDevice(device);
     return MyScene::sceneWithSize({320, device.screenHeight});
   }
@@ -36,7 +36,7 @@ class ClockPreviewTest : public DeviceTest {
 };
 
 TEST_F(ClockPreviewTest, OneLayoutBuiltAtOnceWithThePicturesOfTheMainBundle) {
-  for (const Device& device : {FourInch, ThreeAndAHalfInch}) {
+  for (const Device& device : {kFourInch, kThreeAndAHalfInch}) {
     const auto scene = make(device);
     const double y = device.screenHeight == 480 ? 205 : 249;
     EXPECT_EQ(scene->postionY(), y) << device.model;

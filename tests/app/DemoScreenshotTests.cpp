@@ -76,7 +76,7 @@ TEST_P(DemoScreenshotTest, LockScreenShakeUnlockHomeScreen) {
     platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
     ASSERT_TRUE(desk.image()->writePng(path));
   }
-  launch(FourInch);
+  launch(kFourInch);
   root_.writeProfile({{"HardwareModel", "iPhone6,1"},
                       {"SystemVersion", "7.1"},
                       {"ScreenWidth", 320.0},

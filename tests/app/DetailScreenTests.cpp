@@ -14,7 +14,7 @@
 namespace app_tests {
 namespace {
 
-constexpr std::size_t CreativeTab = 0;
+constexpr std::size_t kCreativeTab = 0;
 
 class DetailScreenTest : public TapestraTest {
  protected:
@@ -23,10 +23,10 @@ class DetailScreenTest : public TapestraTest {
   }
   // Selects the Creative row as a tap does and answers the detail screen it pushed.
   SeparateDynamicListViewController& open(std::size_t row) {
-    auto& list = screen<SSSeparateDynamicWallListViewController>(CreativeTab);
+    auto& list = screen<SSSeparateDynamicWallListViewController>(kCreativeTab);
     list.tableViewDidSelectRowAtIndexPath(*list.tableView(), ui::IndexPath::forRow(row, 0));
     clock_.advance(1);
-    auto* detail = dynamic_cast<SeparateDynamicListViewController*>(navigation(CreativeTab).topViewController().get());
+    auto* detail = dynamic_cast<SeparateDynamicListViewController*>(navigation(kCreativeTab).topViewController().get());
     if (detail == nullptr) throw std::runtime_error("no detail screen was pushed");
     return *detail;
   }
@@ -60,7 +60,7 @@ TEST_F(DetailScreenTest, EachCreativeRowOpensItsWallpaperWithItsThumbnails) {
     EXPECT_FALSE(detail.navibar()->rightButton()->isHidden());
     detail.navibar()->leftButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     clock_.advance(1);
-    EXPECT_EQ(navigation(CreativeTab).viewControllers().size(), 1u);
+    EXPECT_EQ(navigation(kCreativeTab).viewControllers().size(), 1u);
     EXPECT_FALSE(tabs().tabBarHidden());
   }
 }
@@ -97,7 +97,7 @@ TEST_F(DetailScreenTest, ThumbnailsStandThreeToARowTheLastRowShort) {
         }
       }
     }
-    navigation(CreativeTab).popToRootViewControllerAnimated(false);
+    navigation(kCreativeTab).popToRootViewControllerAnimated(false);
     clock_.advance(1);
   }
 }
@@ -113,7 +113,7 @@ TEST_F(DetailScreenTest, ReloadsGiveEachThumbnailOneTapOnly) {
 TEST_F(DetailScreenTest, TheTopLeftThumbnailOpensTheDemoEveryOtherTheInstructions) {
   launch();
   auto& detail = open(3);  // seven thumbnails
-  const auto stack = navigation(CreativeTab).viewControllers();
+  const auto stack = navigation(kCreativeTab).viewControllers();
   for (std::size_t index = 0; index < 7; ++index) {
     SCOPED_TRACE(::testing::Message() << "thumbnail " << index);
     const std::size_t row = index / 3;
@@ -124,24 +124,24 @@ TEST_F(DetailScreenTest, TheTopLeftThumbnailOpensTheDemoEveryOtherTheInstruction
     if (index == 0) {
       EXPECT_FALSE(alert);
       // The demo screen of the wallpaper; a tap on its lock screen comes back.
-      ASSERT_EQ(navigation(CreativeTab).topViewController()->className(), "ShowWallViewController");
+      ASSERT_EQ(navigation(kCreativeTab).topViewController()->className(), "ShowWallViewController");
       tap(160, 300);
       clock_.advance(1);
-      EXPECT_EQ(navigation(CreativeTab).viewControllers(), stack);
+      EXPECT_EQ(navigation(kCreativeTab).viewControllers(), stack);
       continue;
     }
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "How To");
     run("alert-tap Cancel");
     clock_.advance(1);
-    EXPECT_EQ(navigation(CreativeTab).viewControllers(), stack);
+    EXPECT_EQ(navigation(kCreativeTab).viewControllers(), stack);
   }
   // "Get" opens the guide over the detail screen.
   tapThumbnail(*thumbnails(cell(detail, 2))[0]);
   run("alert-tap Get");
   clock_.advance(1);
-  EXPECT_EQ(navigation(CreativeTab).viewControllers().size(), stack.size() + 1);
-  EXPECT_EQ(navigation(CreativeTab).topViewController()->className(), "TableViewController");
+  EXPECT_EQ(navigation(kCreativeTab).viewControllers().size(), stack.size() + 1);
+  EXPECT_EQ(navigation(kCreativeTab).topViewController()->className(), "TableViewController");
 }
 
 struct TableFrame {
@@ -160,7 +160,7 @@ TEST_P(DetailTableFrameTest, TheTableStartsAt65AndFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DetailScreen, DetailTableFrameTest,
-                         ::testing::Values(TableFrame{FourInch, 503}, TableFrame{ThreeAndAHalfInch, 415},
+                         ::testing::Values(TableFrame{kFourInch, 503}, TableFrame{kThreeAndAHalfInch, 415},
                                            TableFrame{{"iPhone5,1", "6.1", 568}, 503},
                                            TableFrame{{"iPhone4,1", "6.1", 480}, 415}));
 

@@ -29,7 +29,7 @@ class GCDLabelTest : public DeviceTest {
   static constexpr Rect kFrame{20, 100, 280, 120};
 
   GCDLabelTest() {
-    useDevice(FourInch);
+    useDevice(kFourInch);
     window_->makeKeyAndVisible();
     label_->setLineSpace(10);
     label_->setDelegate(recorder_);

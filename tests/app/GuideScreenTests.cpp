@@ -24,7 +24,7 @@ namespace {
 
 using platform::Rect;
 
-constexpr std::size_t SettingsTab = 2;
+constexpr std::size_t kSettingsTab = 2;
 constexpr const char* kPicture = "guide_tabs.png";  // a picture of the bundle
 
 std::string item(const std::string& type, const std::string& content) {
@@ -47,8 +47,8 @@ class GuideScreenTest : public TapestraTest {
     auto screen = std::make_shared<TableViewController>();
     screen->setContentFileName(fileName);
     screen->setNavibarText(TableViewController::kGuideTitle);
-    tabs().setSelectedIndex(SettingsTab);
-    navigation(SettingsTab).pushViewController(screen, false);
+    tabs().setSelectedIndex(kSettingsTab);
+    navigation(kSettingsTab).pushViewController(screen, false);
     clock_.advance(0.5);
     return screen;
   }
@@ -325,7 +325,7 @@ TEST_F(GuideScreenTest, BadContentFilesGiveAnEmptyVisibleTable) {
     EXPECT_FALSE(screen->listView()->isHidden());
     EXPECT_EQ(screen->listView()->numberOfRowsInSection(0), 0u);
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
-    navigation(SettingsTab).popViewControllerAnimated(false);
+    navigation(kSettingsTab).popViewControllerAnimated(false);
   }
 }
 
@@ -348,11 +348,11 @@ TEST_F(GuideScreenTest, ALargeFileLoadsOffTheMainThread) {
   xml += "</chapter></guide>";
   writeContent("large.xml", xml);
 
-  tabs().setSelectedIndex(SettingsTab);
+  tabs().setSelectedIndex(kSettingsTab);
   const auto start = std::chrono::steady_clock::now();
   auto screen = std::make_shared<TableViewController>();
   screen->setContentFileName("large.xml");
-  navigation(SettingsTab).pushViewController(screen, false);
+  navigation(kSettingsTab).pushViewController(screen, false);
   ASSERT_TRUE(screen->listView());
   EXPECT_TRUE(screen->listView()->isHidden());
   EXPECT_TRUE(ui::ProgressHUD::isVisible());
@@ -366,18 +366,18 @@ TEST_F(GuideScreenTest, ALargeFileLoadsOffTheMainThread) {
 TEST_F(GuideScreenTest, TheBackButtonPopsTheScreen) {
   writeContent("one.xml", guide(item("1", "Title")));
   auto screen = open("one.xml");
-  ASSERT_EQ(navigation(SettingsTab).viewControllers().size(), 2u);
+  ASSERT_EQ(navigation(kSettingsTab).viewControllers().size(), 2u);
   tap(25, 42);  // the bar's left button
   clock_.advance(1);
-  EXPECT_EQ(navigation(SettingsTab).viewControllers().size(), 1u);
+  EXPECT_EQ(navigation(kSettingsTab).viewControllers().size(), 1u);
 }
 
 // "Q&A For Tapestra" in Settings pushes the guide that ships in the bundle; the tab bar stays.
 TEST_F(GuideScreenTest, SettingsOpensTheShippedGuide) {
-  tapTab(SettingsTab);
+  tapTab(kSettingsTab);
   tap(160, 185);  // the "Q&A For Tapestra" row
   clock_.advance(0.5);
-  auto screen = std::dynamic_pointer_cast<TableViewController>(navigation(SettingsTab).viewControllers().back());
+  auto screen = std::dynamic_pointer_cast<TableViewController>(navigation(kSettingsTab).viewControllers().back());
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->contentFileName(), "newbies_list_12_en.xml");
   EXPECT_EQ(screen->navibarText(), "Q&A for Tapestra");

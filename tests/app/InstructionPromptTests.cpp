@@ -9,15 +9,15 @@
 namespace app_tests {
 namespace {
 
-constexpr std::size_t SettingsTab = 2;
+constexpr std::size_t kSettingsTab = 2;
 
 class InstructionPromptTest : public TapestraTest {
  protected:
   void SetUp() override {
     launch();
-    tabs().setSelectedIndex(SettingsTab);
+    tabs().setSelectedIndex(kSettingsTab);
     screen_ = std::make_shared<ui::ViewController>();
-    navigation(SettingsTab).pushViewController(screen_, false);
+    navigation(kSettingsTab).pushViewController(screen_, false);
     clock_.advance(0.5);
   }
   std::shared_ptr<ui::ViewController> screen_;
@@ -41,7 +41,7 @@ TEST_F(InstructionPromptTest, CancelOnlyLogs) {
   clock_.advance(1);
   EXPECT_TRUE(console_.contains("Cancelled"));
   EXPECT_FALSE(console_.contains("Have a cold beer"));
-  EXPECT_EQ(navigation(SettingsTab).viewControllers().back(), screen_);
+  EXPECT_EQ(navigation(kSettingsTab).viewControllers().back(), screen_);
 }
 
 TEST_F(InstructionPromptTest, GetPushesTheGuideOnThePromptingScreensNavigation) {
@@ -49,21 +49,21 @@ TEST_F(InstructionPromptTest, GetPushesTheGuideOnThePromptingScreensNavigation) 
   run("alert-tap Get");
   clock_.advance(1);
   EXPECT_TRUE(console_.contains("Have a cold beer"));
-  auto guide = std::dynamic_pointer_cast<TableViewController>(navigation(SettingsTab).viewControllers().back());
+  auto guide = std::dynamic_pointer_cast<TableViewController>(navigation(kSettingsTab).viewControllers().back());
   ASSERT_TRUE(guide);
   EXPECT_EQ(guide->contentFileName(), "newbies_list_12_en.xml");
   EXPECT_EQ(guide->navibarText(), "Q&A for Tapestra");
-  EXPECT_EQ(navigation(SettingsTab).viewControllers().size(), 3u);
+  EXPECT_EQ(navigation(kSettingsTab).viewControllers().size(), 3u);
 }
 
 TEST_F(InstructionPromptTest, AScreenGoneBeforeTheAnswerPushesNothing) {
   InstructionPrompt::showInstructionPrompt(*screen_);
-  navigation(SettingsTab).popViewControllerAnimated(false);
+  navigation(kSettingsTab).popViewControllerAnimated(false);
   screen_.reset();
   clock_.advance(1);
   run("alert-tap Get");
   clock_.advance(1);
-  EXPECT_EQ(navigation(SettingsTab).viewControllers().size(), 1u);
+  EXPECT_EQ(navigation(kSettingsTab).viewControllers().size(), 1u);
 }
 
 }  // namespace

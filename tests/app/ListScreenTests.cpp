@@ -9,13 +9,15 @@
 namespace app_tests {
 namespace {
 
-constexpr std::size_t CreativeTab = 0, ClassicTab = 1;
+constexpr std::size_t kCreativeTab = 0, kClassicTab = 1;
 
 class ListScreenTest : public TapestraTest {
  protected:
-  LLTableView& creativeTable() const { return *screen<SSSeparateDynamicWallListViewController>(CreativeTab).tableView(); }
-  LLTableView& classicTable() const { return *screen<SSWallListViewController>(ClassicTab).tableView(); }
-  LLTableView& table(std::size_t tab) const { return tab == CreativeTab ? creativeTable() : classicTable(); }
+  LLTableView& creativeTable() const {
+    return *screen<SSSeparateDynamicWallListViewController>(kCreativeTab).tableView();
+  }
+  LLTableView& classicTable() const { return *screen<SSWallListViewController>(kClassicTab).tableView(); }
+  LLTableView& table(std::size_t tab) const { return tab == kCreativeTab ? creativeTable() : classicTable(); }
 
   // Scrolls the row into view and taps the middle of its visible part, as a finger would.
   void tapRow(LLTableView& list, std::size_t row) {
@@ -85,7 +87,7 @@ TEST_F(ListScreenTest, TablesAreWhiteListsOfPictureRows) {
   const struct {
     std::size_t tab;
     std::size_t rows;
-  } lists[] = {{CreativeTab, 5}, {ClassicTab, 14}};
+  } lists[] = {{kCreativeTab, 5}, {kClassicTab, 14}};
   for (const auto& list : lists) {
     SCOPED_TRACE(list.tab);
     LLTableView& t = table(list.tab);
@@ -103,8 +105,9 @@ TEST_F(ListScreenTest, TablesAreWhiteListsOfPictureRows) {
   }
   EXPECT_EQ(creativeTable().autoresizingMask(), 18u);
   EXPECT_TRUE(classicTable().clipsToBounds());
-  EXPECT_EQ(screen<SSSeparateDynamicWallListViewController>(CreativeTab).view()->backgroundColor(), platform::Color::white());
-  EXPECT_EQ(screen<SSWallListViewController>(ClassicTab).view()->backgroundColor(), platform::Color::white());
+  EXPECT_EQ(screen<SSSeparateDynamicWallListViewController>(kCreativeTab).view()->backgroundColor(),
+            platform::Color::white());
+  EXPECT_EQ(screen<SSWallListViewController>(kClassicTab).view()->backgroundColor(), platform::Color::white());
 }
 
 TEST_F(ListScreenTest, EveryRowShowsItsPictureUnderTheFrame) {
@@ -113,7 +116,7 @@ TEST_F(ListScreenTest, EveryRowShowsItsPictureUnderTheFrame) {
     std::size_t tab;
     std::size_t rows;
     const char* format;
-  } lists[] = {{CreativeTab, 5, "si%d.jpg"}, {ClassicTab, 14, "i%d.jpg"}};
+  } lists[] = {{kCreativeTab, 5, "si%d.jpg"}, {kClassicTab, 14, "i%d.jpg"}};
   for (const auto& list : lists) {
     LLTableView& t = table(list.tab);
     for (std::size_t row = 0; row < list.rows; ++row) {
@@ -139,7 +142,7 @@ TEST_F(ListScreenTest, ATappedRowSendsOneEventNamedByTheRow) {
   const struct {
     std::size_t tab;
     std::size_t rows;
-  } lists[] = {{CreativeTab, 5}, {ClassicTab, 14}};
+  } lists[] = {{kCreativeTab, 5}, {kClassicTab, 14}};
   for (const auto& list : lists) {
     tapTab(list.tab);
     ASSERT_EQ(tabs().selectedIndex(), list.tab);
@@ -161,7 +164,7 @@ TEST_F(ListScreenTest, ATappedRowSendsOneEventNamedByTheRow) {
 
 TEST_F(ListScreenTest, ReturningToATabShowsTheTabBarAndClearsTheSelection) {
   launch();
-  for (std::size_t tab : {CreativeTab, ClassicTab, std::size_t{2}}) {
+  for (std::size_t tab : {kCreativeTab, kClassicTab, std::size_t{2}}) {
     SCOPED_TRACE(tab);
     tabs().setSelectedIndex((tab + 1) % 3);
     if (tab != 2) table(tab).selectRowAtIndexPath(ui::IndexPath::forRow(1, 0), false);

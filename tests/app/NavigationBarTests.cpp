@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(SystemVersions, BarGeometryTest,
 using NavigationViewTest = DeviceTest;
 
 TEST_F(NavigationViewTest, StartsWithBackAndDoneImagesInEveryState) {
-  useDevice(FourInch);
+  useDevice(kFourInch);
   ListNavigationView bar({0, 0, 320, 65});
   EXPECT_EQ(buttonCount(bar), 2u);
   for (unsigned state : {ui::ControlStateNormal, ui::ControlStateHighlighted, ui::ControlStateSelected}) {
@@ -79,7 +79,7 @@ TEST_F(NavigationViewTest, StartsWithBackAndDoneImagesInEveryState) {
 }
 
 TEST_F(NavigationViewTest, ReplacingAButtonImageKeepsTheButton) {
-  useDevice(FourInch);
+  useDevice(kFourInch);
   const struct {
     void (ListNavigationView::*replace)();
     bool left;
@@ -110,7 +110,7 @@ TEST_F(NavigationViewTest, ReplacingAButtonImageKeepsTheButton) {
 }
 
 TEST_F(NavigationViewTest, InitTextLabelMakesTheLabelOnce) {
-  useDevice(FourInch);
+  useDevice(kFourInch);
   ListNavigationView bar({0, 0, 320, 65});
   const auto label = bar.textLabel();
   const std::size_t views = bar.subviews().size();

@@ -22,7 +22,7 @@ using platform::motion::Accelerometer;
 
 class PreviewTest : public DeviceTest {
  protected:
-  PreviewTest() { useDevice(FourInch); }
+  PreviewTest() { useDevice(kFourInch); }
   // One sample to every running accelerometer, handled, and its hand-off to the main queue run.
   void sample(Acceleration acceleration) {
     Accelerometer::shared().deliverSample(acceleration);

@@ -9,11 +9,11 @@
 namespace app_tests {
 namespace {
 
-constexpr std::size_t SettingsTab = 2;
+constexpr std::size_t kSettingsTab = 2;
 
 class SettingsScreenTest : public TapestraTest {
  protected:
-  StoreSettingViewController& settings() const { return screen<StoreSettingViewController>(SettingsTab); }
+  StoreSettingViewController& settings() const { return screen<StoreSettingViewController>(kSettingsTab); }
 
   struct Row {
     ui::View* holder = nullptr;
@@ -46,7 +46,7 @@ class SettingsContentTest : public SettingsScreenTest, public ::testing::WithPar
 
 TEST_P(SettingsContentTest, ScrollViewFillsTheScreenBelowTheBarAndBounces) {
   launch(GetParam().device);
-  tabs().setSelectedIndex(SettingsTab);
+  tabs().setSelectedIndex(kSettingsTab);
   const auto& scroll = settings().settingScrollView();
   ASSERT_TRUE(scroll);
   EXPECT_EQ(scroll->frame(), GetParam().frame);
@@ -54,15 +54,15 @@ TEST_P(SettingsContentTest, ScrollViewFillsTheScreenBelowTheBarAndBounces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, SettingsContentTest,
-                         ::testing::Values(ContentCase{FourInch, {0, 65, 320, 503}, {320, 504}},
-                                           ContentCase{ThreeAndAHalfInch, {0, 65, 320, 415}, {320, 416}},
+                         ::testing::Values(ContentCase{kFourInch, {0, 65, 320, 503}, {320, 504}},
+                                           ContentCase{kThreeAndAHalfInch, {0, 65, 320, 415}, {320, 416}},
                                            ContentCase{{"iPhone5,1", "6.1.3", 568}, {0, 45, 320, 523}, {320, 524}},
                                            ContentCase{{"iPhone4,1", "6.1.3", 480}, {0, 45, 320, 435}, {320, 436}}),
                          [](const auto& param) { return "mode" + std::to_string(param.index); });
 
 TEST_F(SettingsScreenTest, ShowsTwoImageButtonsWithTheirTitles) {
   launch();
-  tabs().setSelectedIndex(SettingsTab);
+  tabs().setSelectedIndex(kSettingsTab);
   EXPECT_EQ(settings().view()->backgroundColor(), platform::Color::white());
   const struct {
     ui::Rect frame;
@@ -99,8 +99,8 @@ TEST_F(SettingsScreenTest, FeedbackLinkCarriesSubjectAndEscapedPrompt) {
 
 TEST_F(SettingsScreenTest, TappingInputYourVoiceOpensTheMailLinkOnce) {
   launch();
-  tapTab(SettingsTab);
-  ASSERT_EQ(tabs().selectedIndex(), SettingsTab);
+  tapTab(kSettingsTab);
+  ASSERT_EQ(tabs().selectedIndex(), kSettingsTab);
 
   // A tap on the title reaches the button below it.
   const auto row = rows().at(1);

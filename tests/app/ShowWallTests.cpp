@@ -50,7 +50,7 @@ class ScriptedPan : public ui::PanGestureRecognizer {
 // The demo screen made as the detail screen makes it, not yet shown.
 class DemoScreenTest : public DeviceTest {
  protected:
-  std::shared_ptr<Controller> make(std::string_view identifier, const Device& device = FourInch) {
+  std::shared_ptr<Controller> make(std::string_view identifier, const Device& device = kFourInch) {
     useDevice(device);
     auto controller = std::make_shared<Controller>();
     controller->addWallpaperBackground(identifier);
@@ -112,7 +112,7 @@ TEST_F(DemoScreenTest, ClockDrawsInTheRegisteredUltraLightFont) {
 TEST_F(DemoScreenTest, WithoutTheFontFileTheClockFallsBackToTheSystemFont) {
   if (platform::Font::named(Controller::kClockFontName, 84)) GTEST_SKIP() << "registered earlier in this process";
   platform::dispatch::ManualClock clock;
-  useDevice(FourInch);
+  useDevice(kFourInch);
   std::filesystem::remove(platform::Bundle::mainBundle()->bundlePath() + "/" + Controller::kClockFontFile);
   testing_support::ConsoleCapture console;
   const auto controller = make("none");
@@ -135,7 +135,7 @@ TEST_F(DemoScreenTest, AFileThatIsNoFontIsLoggedAndAMissingOneSkipped) {
 
 TEST_F(DemoScreenTest, SlideTextSitsLowerOnTheTallerScreenCentredOnItsWidth) {
   platform::dispatch::ManualClock clock;
-  for (const auto& [device, y] : {std::pair{FourInch, 478.0}, std::pair{ThreeAndAHalfInch, 378.0}}) {
+  for (const auto& [device, y] : {std::pair{kFourInch, 478.0}, std::pair{kThreeAndAHalfInch, 378.0}}) {
     SCOPED_TRACE(device.model);
     const auto controller = make("none", device);
     controller->view();
@@ -226,7 +226,7 @@ TEST_F(DemoScreenTest, StatusBarIsLightAndOnlyPortraitOrientationsTurn) {
 // The demo screen pushed on the Creative tab of the running application.
 class DemoScreenOnScreenTest : public TapestraTest {
  protected:
-  std::shared_ptr<Controller> open(std::string_view identifier, const Device& device = FourInch) {
+  std::shared_ptr<Controller> open(std::string_view identifier, const Device& device = kFourInch) {
     launch(device);
     tabs().setTabBarHidden(true, false);  // as the detail screen leaves it
     auto controller = std::make_shared<Controller>();
@@ -337,7 +337,7 @@ TEST_F(DemoScreenOnScreenTest, UnlockZoomsTheHomeScreenInWhileTheDockRises) {
 }
 
 TEST_F(DemoScreenOnScreenTest, PagesAreMadeWhenAskedForAndKept) {
-  for (const Device& device : {FourInch, ThreeAndAHalfInch}) {
+  for (const Device& device : {kFourInch, kThreeAndAHalfInch}) {
     SCOPED_TRACE(device.model);
     const auto controller = open("none", device);
     unlock(*controller);
@@ -366,7 +366,7 @@ TEST_F(DemoScreenOnScreenTest, PagesAreMadeWhenAskedForAndKept) {
 }
 
 TEST_F(DemoScreenOnScreenTest, MissingPagesAndDockLeaveTheirPlacesEmpty) {
-  useDevice(FourInch);
+  useDevice(kFourInch);
   const std::string bundle = platform::Bundle::mainBundle()->bundlePath();
   for (const char* name : {"iphone5-1.png", "iphone5-2.png", "ios_7_bottom_transparent.png"}) {
     std::filesystem::remove(bundle + "/" + name);

@@ -102,7 +102,7 @@ TEST_F(StartupTest, MakesThePackageCacheAndKeepsItsFilesOnTheNextLaunch) {
 
 TEST_F(StartupTest, OpensTheSystemFoldersForEveryoneToRead) {
   const char* folders[] = {"/var/mobile/Documents", "/System/Library/ProceduralWallpaper"};
-  useDevice(FourInch);
+  useDevice(kFourInch);
   for (const char* folder : folders) {
     platform::fs::createDirectory(root_(folder), true);
     ASSERT_EQ(::chmod(root_(folder).c_str(), 0700), 0);

@@ -38,8 +38,8 @@ struct Device {
   double screenHeight = 568;  // points; 320 wide at scale 2
 };
 
-inline constexpr Device FourInch{"iPhone6,1", "7.1", 568};
-inline constexpr Device ThreeAndAHalfInch{"iPhone4,1", "7.1", 480};
+inline constexpr Device kFourInch{"iPhone6,1", "7.1", 568};
+inline constexpr Device kThreeAndAHalfInch{"iPhone4,1", "7.1", 480};
 
 inline void PrintTo(const Device& device, std::ostream* os) {
   *os << device.model << ", " << device.systemVersion << ", 320x" << device.screenHeight;
@@ -76,7 +76,7 @@ class TapestraTest : public DeviceTest {
   }
 
   // Prepares the device (profile and the phone's folders) and starts the application.
-  void launch(const Device& device = FourInch) {
+  void launch(const Device& device = kFourInch) {
     useDevice(device);
     for (const char* folder : {"/var/mobile/Library", "/var/mobile/Documents", "/System/Library/ProceduralWallpaper"})
       platform::fs::createDirectory(root_(folder), true);

@@ -17,7 +17,7 @@ struct BadAnswer {
 };
 
 // Every answer would be a notice to show if it were well formed ("lastupdate" is long past).
-const BadAnswer badAnswers[] = {
+const BadAnswer kBadAnswers[] = {
     {"NotJson", "<html>Update available</html>", "Error: "},
     {"JsonScalar", "2", "Error: "},
     {"JsonArray", R"([{"Contents":{"Update":2}}])", "JSON: "},
@@ -46,7 +46,7 @@ TEST_P(BadAnswers, ShowNothingLeaveOneLineAndKeepLastUpdate) {
   EXPECT_EQ(lastUpdate(), platform::Value(1000.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdateCheck, BadAnswers, ::testing::ValuesIn(badAnswers),
+INSTANTIATE_TEST_SUITE_P(UpdateCheck, BadAnswers, ::testing::ValuesIn(kBadAnswers),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UpdateTest, SilentServerTimesOutAndTheAppStaysUsable) {

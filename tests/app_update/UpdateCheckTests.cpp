@@ -10,9 +10,9 @@
 namespace update_tests {
 namespace {
 
-const std::string ParametersOfTheProfile =
-    std::string("ag=appstore&am=wifi&cu=7001&idfa=") + Advertising + "&idfv=" + Vendor +
-    "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0";
+const std::string kParametersOfTheProfile = std::string("ag=appstore&am=wifi&cu=7001&idfa=") + kAdvertising +
+                                            "&idfv=" + kVendor +
+                                            "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0";
 
 // A notice of the kind with a period of 7 days; texts percent-encoded as the server sends them.
 std::string noticeOfKind(int kind, bool withState = true) {
@@ -28,7 +28,7 @@ TEST_F(UpdateCheck, RequestCarriesTheDeviceParameters) {
   const std::string answer = R"({"State":{"Code":0},"Contents":{"Update":0}})";
   writeNotice(answer);
   launch();
-  const std::string target = "/Kelto/updateTapestra.php?" + ParametersOfTheProfile;
+  const std::string target = "/Kelto/updateTapestra.php?" + kParametersOfTheProfile;
   ASSERT_EQ(service_.requests().size(), 1u);
   EXPECT_EQ(service_.requests().back(), target);
   EXPECT_EQ(lines_.end() - std::find(lines_.begin(), lines_.end(), "urlStr: " + service_.baseURL() + target), 2)
@@ -39,7 +39,7 @@ TEST_F(UpdateCheck, RequestCarriesTheDeviceParameters) {
   useProfile({{"VendorIdentifier", nullptr}, {"NetworkStatus", "wwan"}});
   launch();
   EXPECT_EQ(service_.requests().back(),
-            std::string("/Kelto/updateTapestra.php?ag=appstore&am=other&cu=7001&idfa=") + Advertising +
+            std::string("/Kelto/updateTapestra.php?ag=appstore&am=other&cu=7001&idfa=") + kAdvertising +
                 "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0");
 }
 
@@ -52,7 +52,7 @@ TEST_F(UpdateCheck, PeriodicNoticeShowsOncePerPeriod) {
   EXPECT_EQ(alert->title(), "New Tapestra");
   EXPECT_EQ(alert->message(), "Version 1.2 brings \u2728 sparkles");
   EXPECT_EQ(buttons(*alert), (std::vector<std::string>{"Not now", "Update !"}));
-  EXPECT_EQ(lastUpdate(), platform::Value(WallStart));
+  EXPECT_EQ(lastUpdate(), platform::Value(kWallStart));
   ASSERT_TRUE(ui::AlertView::tapButtonOfVisibleAlert("Not now"));
   EXPECT_EQ(notice(), nullptr);
   EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
@@ -70,7 +70,7 @@ TEST_F(UpdateCheck, PeriodicNoticeShowsOncePerPeriod) {
     launch();
     EXPECT_EQ(notice() != nullptr, next.shown);
     if (next.shown) shownAt = elapsed;
-    EXPECT_EQ(lastUpdate(), platform::Value(WallStart + shownAt));
+    EXPECT_EQ(lastUpdate(), platform::Value(kWallStart + shownAt));
   }
   EXPECT_EQ(shownAt, 7 * 86400);
 }

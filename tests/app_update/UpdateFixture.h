@@ -23,9 +23,9 @@
 
 namespace update_tests {
 
-inline constexpr const char* Advertising = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
-inline constexpr const char* Vendor = "B5A0F9C2-6E1D-4C55-8F0B-3D2A7C9E1F40";
-inline constexpr double WallStart = 1401624000.0;  // the manual clock's first wall time
+inline constexpr const char* kAdvertising = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
+inline constexpr const char* kVendor = "B5A0F9C2-6E1D-4C55-8F0B-3D2A7C9E1F40";
+inline constexpr double kWallStart = 1401624000.0;  // the manual clock's first wall time
 
 class UpdateTest : public ::testing::Test {
  protected:
@@ -55,7 +55,7 @@ class UpdateTest : public ::testing::Test {
     platform::Dictionary profile{{"HardwareModel", "iPhone6,1"}, {"SystemName", "iPhone OS"},
                                  {"SystemVersion", "7.1"},       {"ScreenWidth", 320.0},
                                  {"ScreenHeight", 568.0},        {"ScreenScale", 2.0},
-                                 {"VendorIdentifier", Vendor},   {"AdvertisingIdentifier", Advertising},
+                                 {"VendorIdentifier", kVendor},   {"AdvertisingIdentifier", kAdvertising},
                                  {"NetworkStatus", "wifi"}};
     for (const auto& [key, value] : changes) {
       if (value.isNull())
@@ -104,7 +104,7 @@ class UpdateTest : public ::testing::Test {
   static platform::Value lastUpdate() { return platform::UserDefaults::standard().objectForKey("lastupdate"); }
 
   testing_support::TemporaryDeviceRoot root_;
-  platform::dispatch::ManualClock clock_{WallStart};
+  platform::dispatch::ManualClock clock_{kWallStart};
   catalogue::CatalogueService service_{catalogue::Options{root_.path(), "", 0}};
   const bool serving_ = service_.startInBackground() > 0;
   const std::string folder_ = platform::fs::makeTemporaryDirectory("update-bundles");

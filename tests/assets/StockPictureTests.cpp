@@ -63,7 +63,7 @@ TEST(StockPictures, EveryStockNameIsDrawnAtItsSizes) {
     EXPECT_EQ(image->pixelWidth(), 180);
     EXPECT_EQ(image->pixelHeight(), 320);
   }
-  const auto particle = Image::fromFile(stockPath(ClassicImageTables::StockParticleName));
+  const auto particle = Image::fromFile(stockPath(ClassicImageTables::kStockParticleName));
   ASSERT_TRUE(particle);
   EXPECT_EQ(particle->pixel(0, 0) >> 24, 0u);  // a light on a clear ground
   EXPECT_GT(particle->pixel(particle->pixelWidth() / 2, particle->pixelHeight() / 2) >> 24, 0x60u);

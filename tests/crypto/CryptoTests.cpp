@@ -229,7 +229,7 @@ struct Ed25519Vector {
 };
 
 // RFC 8032, section 7.1, tests 1 to 3.
-const Ed25519Vector ed25519Vectors[] = {
+const Ed25519Vector kEd25519Vectors[] = {
     {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
      "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
      "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f059"
@@ -254,7 +254,7 @@ TEST_P(Ed25519KnownAnswer, DerivesSignsAndVerifies) {
   EXPECT_TRUE(crypto::ed25519::verify(fromHex(v.publicKey), message, signature));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc8032, Ed25519KnownAnswer, testing::ValuesIn(ed25519Vectors));
+INSTANTIATE_TEST_SUITE_P(Rfc8032, Ed25519KnownAnswer, testing::ValuesIn(kEd25519Vectors));
 
 TEST(Ed25519, RefusesAlteredMessagesSignaturesKeysAndWrongSizes) {
   const Bytes seed = crypto::randomBytes(32);

@@ -36,10 +36,11 @@ class StockWallpaperTest : public HomeTest {
       ASSERT_TRUE(solid(64, 114, 0xff000000 | kBackgrounds[i])->writePng(stock(names.backgrounds[i])));
       ASSERT_TRUE(solid(18, 32, 0xff000000 | kBackgrounds[i])->writePng(stock(names.thumbnails[i])));
     }
-    ASSERT_TRUE(solid(32, 32, visibleParticle ? 0xffffffff : 0)->writePng(stock(ClassicImageTables::StockParticleName)));
+    ASSERT_TRUE(
+        solid(32, 32, visibleParticle ? 0xffffffff : 0)->writePng(stock(ClassicImageTables::kStockParticleName)));
   }
   std::string stock(const std::string& name) const {
-    const std::string folder = root_(ClassicImageTables::StockBundleFolder);
+    const std::string folder = root_(ClassicImageTables::kStockBundleFolder);
     std::filesystem::create_directories(folder);
     return folder + "/" + name;
   }
@@ -141,7 +142,7 @@ TEST_F(StockWallpaperTest, WhatCannotBeShownFallsBack) {
   EXPECT_TRUE(console_.contains("Wallpaper \"ProceduralWallpapers\" has no preset 9; showing preset 1"));
   EXPECT_EQ(screenColor(kMiddleX, kMiddleY), kBackgrounds[0]);
 
-  std::filesystem::remove_all(root_(ClassicImageTables::StockBundleFolder));
+  std::filesystem::remove_all(root_(ClassicImageTables::kStockBundleFolder));
   startHome();
   EXPECT_TRUE(home_->stockWallpapers().wallpapers.empty());
   EXPECT_EQ(home_->strip()->tileCount(), 1u);

@@ -59,7 +59,7 @@ struct CropCase {
   std::vector<std::uint32_t> topRow;
 };
 
-const CropCase cropCases[] = {
+const CropCase kCropCases[] = {
     {"WholePicture", {0, 0, 4, 2}, 4, 2, {kRed, kGreen, kBlue, kWhite}},
     {"Inside", {1, 0, 2, 1}, 2, 1, {kGreen, kBlue}},
     {"OverhangRightAndBelow", {2, 1, 4, 3}, 4, 3, {kBlue, kWhite, kClear, kClear}},
@@ -80,7 +80,7 @@ TEST_P(CropTest, WritesThePngOfTheRectangleTransparentBeyondThePicture) {
   EXPECT_TRUE(console_.contains(dest + "文件覆盖成功"));
 }
 
-INSTANTIATE_TEST_SUITE_P(FileHelpers, CropTest, ::testing::ValuesIn(cropCases),
+INSTANTIATE_TEST_SUITE_P(FileHelpers, CropTest, ::testing::ValuesIn(kCropCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FileHelpersTest, TheWholeRectangleGivesThePictureItself) {

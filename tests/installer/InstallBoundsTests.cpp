@@ -136,7 +136,7 @@ struct LimitCase {
   const char* reason;
 };
 
-const LimitCase limitCases[] = {
+const LimitCase kLimitCases[] = {
     {"TooManyEntries", "PackageEntryLimit", "20", false, "the package holds 28 entries, more than the limit of 20"},
     {"TooManyBytes", "PackageUnpackedLimit", "3000000", false, "bytes, more than the limit of 3000000"},
     {"ExpandsTooFar", "PackageExpansionLimit", "10", true, "more than 10 times its size"},
@@ -161,7 +161,7 @@ TEST_P(PackageLimitTest, IsAnUnzipErrorBeforeAnythingIsWritten) {
   expectOldIntactThenNextInstallSucceeds();
 }
 
-INSTANTIATE_TEST_SUITE_P(Installer, PackageLimitTest, ::testing::ValuesIn(limitCases),
+INSTANTIATE_TEST_SUITE_P(Installer, PackageLimitTest, ::testing::ValuesIn(kLimitCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(InstallBoundsTest, TheTemporaryFileOfAKilledDownloadIsRemovedByTheNextInstall) {

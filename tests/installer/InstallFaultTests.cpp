@@ -109,7 +109,7 @@ std::vector<EZZipTools::ZipEntry> withEntry(std::vector<EZZipTools::ZipEntry> en
   return entries;
 }
 
-const BadArchive badArchives[] = {
+const BadArchive kBadArchives[] = {
     {"ParentEntry",
      [](const std::string& path, const std::string& folder) {
        pack(path, withEntry(bundleEntries("Halvenor"), folder, "../evil.txt"));
@@ -168,7 +168,7 @@ TEST_P(BadArchiveTest, IsAnUnzipErrorThatLeavesNothingAndDeletesTheCacheFile) {
   expectOldIntactThenNextInstallSucceeds();
 }
 
-INSTANTIATE_TEST_SUITE_P(Installer, BadArchiveTest, ::testing::ValuesIn(badArchives),
+INSTANTIATE_TEST_SUITE_P(Installer, BadArchiveTest, ::testing::ValuesIn(kBadArchives),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The bytes of the files under a folder.

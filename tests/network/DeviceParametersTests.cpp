@@ -17,14 +17,14 @@
 namespace network_tests {
 namespace {
 
-constexpr const char* Advertising = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
-constexpr const char* Vendor = "B5A0F9C2-6E1D-4C55-8F0B-3D2A7C9E1F40";
+constexpr const char* kAdvertising = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
+constexpr const char* kVendor = "B5A0F9C2-6E1D-4C55-8F0B-3D2A7C9E1F40";
 
 // A 4-inch phone on iOS 7.1 with both identifiers, on Wi-Fi.
 platform::Dictionary fourInchProfile() {
   return {{"HardwareModel", "iPhone6,1"}, {"SystemName", "iPhone OS"},     {"SystemVersion", "7.1"},
           {"ScreenWidth", 320.0},         {"ScreenHeight", 568.0},          {"ScreenScale", 2.0},
-          {"VendorIdentifier", Vendor},   {"AdvertisingIdentifier", Advertising}, {"NetworkStatus", "wifi"}};
+          {"VendorIdentifier", kVendor},   {"AdvertisingIdentifier", kAdvertising}, {"NetworkStatus", "wifi"}};
 }
 
 class DeviceParametersTest : public NetworkTest {
@@ -39,19 +39,20 @@ class DeviceParametersTest : public NetworkTest {
   }
 };
 
-const std::string FourInchQuery = std::string("ag=appstore&am=wifi&cu=7001&idfa=") + Advertising + "&idfv=" + Vendor +
-                                  "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0";
+const std::string kFourInchQuery = std::string("ag=appstore&am=wifi&cu=7001&idfa=") + kAdvertising +
+                                   "&idfv=" + kVendor +
+                                   "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0";
 
 TEST_F(DeviceParametersTest, QueryOfAFourInchPhoneOnWiFi) {
   useProfile(fourInchProfile());
-  EXPECT_EQ(WYSystemUtil::stringFromDictionary(WYSystemUtil::getHttpHeaders()), FourInchQuery);
+  EXPECT_EQ(WYSystemUtil::stringFromDictionary(WYSystemUtil::getHttpHeaders()), kFourInchQuery);
 }
 
 TEST_F(DeviceParametersTest, UrlJoinsWithQuestionMarkOrAmpersand) {
   useProfile(fourInchProfile());
   EXPECT_EQ(SDStringAddtions::httpUrlWithString("http://h/Kelto/updateTapestra.php"),
-            "http://h/Kelto/updateTapestra.php?" + FourInchQuery);
-  EXPECT_EQ(SDStringAddtions::httpUrlWithString("http://h/p.php?x=1"), "http://h/p.php?x=1&" + FourInchQuery);
+            "http://h/Kelto/updateTapestra.php?" + kFourInchQuery);
+  EXPECT_EQ(SDStringAddtions::httpUrlWithString("http://h/p.php?x=1"), "http://h/p.php?x=1&" + kFourInchQuery);
 }
 
 TEST_F(DeviceParametersTest, ProfileVariations) {
@@ -62,7 +63,7 @@ TEST_F(DeviceParametersTest, ProfileVariations) {
     std::string query;
   } cases[] = {
       {"no vendor identifier", {}, {"VendorIdentifier"},
-       std::string("ag=appstore&am=wifi&cu=7001&idfa=") + Advertising +
+       std::string("ag=appstore&am=wifi&cu=7001&idfa=") + kAdvertising +
            "&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0"},
       {"no identifiers", {}, {"VendorIdentifier", "AdvertisingIdentifier"},
        "ag=appstore&am=wifi&cu=7001&mo=iPhone6%2C1&sc=%7B640%7D%2A%7B1136%7D&sy=iPhone%20OS7.1&ve=1.1.0"},

@@ -26,7 +26,7 @@ namespace {
 using platform::network::DownloadOperation;
 namespace URLError = platform::network::URLError;
 
-constexpr std::size_t PackageSize = 300000;
+constexpr std::size_t kPackageSize = 300000;
 
 struct Progress {
   std::int64_t bytesRead, totalBytesRead, totalBytesExpected, readForFile, expectedForFile;
@@ -38,7 +38,7 @@ class DownloadTest : public NetworkTest {
   DownloadTest() {
     platform::fs::createDirectory(packages_, true);
     platform::fs::createDirectory(cache_, true);
-    testing_support::writeFile(packages_ + "/Halvenor.zip", patternBytes(PackageSize));
+    testing_support::writeFile(packages_ + "/Halvenor.zip", patternBytes(kPackageSize));
     service_.startInBackground();
   }
   ~DownloadTest() override { ui::Application::resetForTesting(); }
@@ -79,16 +79,16 @@ TEST_F(DownloadTest, ProgressReachesTheTotalAndTheFileAppearsWhenComplete) {
     sum += p.bytesRead;
     EXPECT_GT(p.bytesRead, 0);
     EXPECT_EQ(p.totalBytesRead, sum);
-    EXPECT_EQ(p.totalBytesExpected, static_cast<std::int64_t>(PackageSize));
+    EXPECT_EQ(p.totalBytesExpected, static_cast<std::int64_t>(kPackageSize));
     EXPECT_EQ(p.readForFile, p.totalBytesRead);
     EXPECT_EQ(p.expectedForFile, p.totalBytesExpected);
     EXPECT_FALSE(p.targetExisted) << "the target appeared before the download was complete";
   }
-  EXPECT_EQ(progress_.back().totalBytesRead, static_cast<std::int64_t>(PackageSize));
+  EXPECT_EQ(progress_.back().totalBytesRead, static_cast<std::int64_t>(kPackageSize));
 
   const auto bytes = platform::fs::readFile(target_);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), patternBytes(PackageSize));
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), patternBytes(kPackageSize));
   EXPECT_EQ(cacheContents(), std::vector<std::string>{platform::fs::lastPathComponent(target_)});
   EXPECT_EQ(operation->temporaryPath(), "");
 }
@@ -113,7 +113,7 @@ struct FailureCase {
   int code;
 };
 
-const FailureCase failureCases[] = {
+const FailureCase kFailureCases[] = {
     {"DroppedConnection", "/dropped", platform::network::URLErrorDomain, URLError::NetworkConnectionLost},
     {"MissingPackage", "/packages/Nothing.zip", platform::network::ResponseErrorDomain, URLError::BadServerResponse},
 };
@@ -132,7 +132,7 @@ TEST_P(DownloadFailures, LeaveNoFile) {
   EXPECT_TRUE(cacheContents().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Download, DownloadFailures, ::testing::ValuesIn(failureCases),
+INSTANTIATE_TEST_SUITE_P(Download, DownloadFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A transfer that stops sending after its first chunk.

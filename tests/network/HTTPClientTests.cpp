@@ -66,7 +66,7 @@ struct FailureCase {
   int code;
 };
 
-const FailureCase failureCases[] = {
+const FailureCase kFailureCases[] = {
     {"HtmlRefusedByDefaultReader", FailureCase::Catalogue, "/Kelto/updateTapestra.php", "{}", true,
      platform::network::ResponseErrorDomain, URLError::CannotDecodeContentData},
     {"PlainTextRefused", FailureCase::Faulty, "/plain", "", false, platform::network::ResponseErrorDomain,
@@ -107,7 +107,7 @@ TEST_P(GetFailures, FailOnceWithTheError) {
   EXPECT_EQ(outcome.error->failingURL, url);
 }
 
-INSTANTIATE_TEST_SUITE_P(HTTPClient, GetFailures, ::testing::ValuesIn(failureCases),
+INSTANTIATE_TEST_SUITE_P(HTTPClient, GetFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HTTPClientTest, ParametersJoinWithQuestionMarkOrAmpersand) {

@@ -24,7 +24,7 @@ struct TypeCase {
   bool accepted;
 };
 
-const TypeCase typeCases[] = {
+const TypeCase kTypeCases[] = {
     {"DefaultsTakeJson", {}, false, "application/json", true},
     {"DefaultsTakeJsonWithCharset", {}, false, "application/json; charset=utf-8", true},
     {"DefaultsRefuseHtml", {}, false, "text/html", false},
@@ -54,7 +54,7 @@ TEST_P(ContentTypes, AcceptOnlyTheSet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(JSONResponseSerializer, ContentTypes, ::testing::ValuesIn(typeCases),
+INSTANTIATE_TEST_SUITE_P(JSONResponseSerializer, ContentTypes, ::testing::ValuesIn(kTypeCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct BodyCase {
@@ -64,7 +64,7 @@ struct BodyCase {
   platform::Value::Type type;
 };
 
-const BodyCase bodyCases[] = {
+const BodyCase kBodyCases[] = {
     {"Object", R"({"State":{"Code":0}})", true, platform::Value::Type::Dictionary},
     {"Array", "[1,2]", true, platform::Value::Type::Array},
     {"EmptyBodyIsNothing", "", true, platform::Value::Type::Null},
@@ -90,7 +90,7 @@ TEST_P(Bodies, ParseOrFail) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(JSONResponseSerializer, Bodies, ::testing::ValuesIn(bodyCases),
+INSTANTIATE_TEST_SUITE_P(JSONResponseSerializer, Bodies, ::testing::ValuesIn(kBodyCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(NetworkError, DescriptionNamesDomainCodeAndURL) {

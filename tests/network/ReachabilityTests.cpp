@@ -16,10 +16,10 @@ namespace {
 using platform::network::Reachability;
 namespace Flag = platform::network::ReachabilityFlag;
 
-constexpr std::uint32_t WiFi = Flag::Reachable;
-constexpr std::uint32_t WWAN = Flag::Reachable | Flag::IsWWAN;
+constexpr std::uint32_t kWiFi = Flag::Reachable;
+constexpr std::uint32_t kWWAN = Flag::Reachable | Flag::IsWWAN;
 
-const char* const Heading = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+const char* const kHeading = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 // One line of the route table: interface, destination, flags, metric, mask.
 std::string route(const std::string& interface, const char* destination, const char* flags, int metric,
@@ -37,7 +37,7 @@ class ReachabilityTest : public NetworkTest {
   }
   ~ReachabilityTest() override { Reachability::setSourcesForTesting("", ""); }
 
-  void writeRoutes(const std::string& lines) { testing_support::writeFile(routeTable_, Heading + lines); }
+  void writeRoutes(const std::string& lines) { testing_support::writeFile(routeTable_, kHeading + lines); }
 
   const std::string routeTable_ = root_.path() + "/host/route";
   const std::string netClass_ = root_.path() + "/host/net";
@@ -49,15 +49,15 @@ struct TableCase {
   std::uint32_t flags;
 };
 
-const TableCase tableCases[] = {
+const TableCase kTableCases[] = {
     {"NoRoutes", "", 0},
     {"NoDefaultRoute", route("eth0", "0000A8C0", "0001", 0, "00FFFFFF"), 0},
-    {"DefaultOverEthernetIsWWAN", route("eth0", "00000000", "0003", 100, "00000000"), WWAN},
-    {"DefaultOverWlanNameIsWiFi", route("wlan0", "00000000", "0003", 600, "00000000"), WiFi},
-    {"DefaultOverWirelessFolderIsWiFi", route("radio0", "00000000", "0003", 0, "00000000"), WiFi},
+    {"DefaultOverEthernetIsWWAN", route("eth0", "00000000", "0003", 100, "00000000"), kWWAN},
+    {"DefaultOverWlanNameIsWiFi", route("wlan0", "00000000", "0003", 600, "00000000"), kWiFi},
+    {"DefaultOverWirelessFolderIsWiFi", route("radio0", "00000000", "0003", 0, "00000000"), kWiFi},
     {"RouteDownIsIgnored", route("wlan0", "00000000", "0002", 0, "00000000"), 0},
     {"LowestMetricWins",
-     route("wlan0", "00000000", "0003", 600, "00000000") + route("eth0", "00000000", "0003", 100, "00000000"), WWAN},
+     route("wlan0", "00000000", "0003", 600, "00000000") + route("eth0", "00000000", "0003", 100, "00000000"), kWWAN},
 };
 
 class RouteTables : public ReachabilityTest, public ::testing::WithParamInterface<TableCase> {};
@@ -67,7 +67,7 @@ TEST_P(RouteTables, GiveTheFlagsOfTheDefaultRoute) {
   EXPECT_EQ(Reachability::forDefaultRoute()->flags(), GetParam().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reachability, RouteTables, ::testing::ValuesIn(tableCases),
+INSTANTIATE_TEST_SUITE_P(Reachability, RouteTables, ::testing::ValuesIn(kTableCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReachabilityTest, UnreadableRouteTableGivesNoFlags) {
@@ -80,7 +80,7 @@ TEST_F(ReachabilityTest, TheProfilePinsTheStatus) {
   const struct {
     const char* pin;
     std::uint32_t flags;
-  } cases[] = {{"none", 0}, {"wifi", WiFi}, {"wwan", WWAN}, {"satellite", WWAN}};
+  } cases[] = {{"none", 0}, {"wifi", kWiFi}, {"wwan", kWWAN}, {"satellite", kWWAN}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pin);
     root_.writeProfile({{"NetworkStatus", c.pin}});
@@ -107,13 +107,13 @@ TEST_F(ReachabilityTest, ChangesReachTheCallbackOnTheMainQueueWhileScheduled) {
   target->refresh();
   EXPECT_TRUE(reported.empty()) << "reported before the main queue ran";
   clock_.runPending();
-  EXPECT_EQ(reported, std::vector<std::uint32_t>{WiFi});
+  EXPECT_EQ(reported, std::vector<std::uint32_t>{kWiFi});
 
   writeRoutes("");
   target->refresh();
   target->refresh();
   clock_.runPending();
-  EXPECT_EQ(reported, (std::vector<std::uint32_t>{WiFi, 0}));
+  EXPECT_EQ(reported, (std::vector<std::uint32_t>{kWiFi, 0}));
   EXPECT_TRUE(onMain);
 
   target->unscheduleFromMainRunLoop();

@@ -59,7 +59,7 @@ struct FaultyServer::Impl {
   std::condition_variable released;
   bool stopping = false;
   std::atomic<std::size_t> endlessSent{0};
-  const std::string body = patternBytes(FaultyServer::length);
+  const std::string body = patternBytes(FaultyServer::kLength);
 
   // Waits until the server stops (60 s at most); false, which ends the answer.
   bool waitForStop() {
@@ -73,37 +73,38 @@ FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
   Impl* impl = impl_.get();
   impl->server.set_keep_alive_max_count(1);
   impl->server.Get("/dropped", [impl](const httplib::Request&, httplib::Response& response) {
-    response.set_content_provider(length, "application/zip",
+    response.set_content_provider(kLength, "application/zip",
                                   [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    if (offset >= length / 2) return false;  // the connection goes
-                                    sink.write(impl->body.data() + offset, length / 2 - offset);
+                                    if (offset >= kLength / 2) return false;  // the connection goes
+                                    sink.write(impl->body.data() + offset, kLength / 2 - offset);
                                     return true;
                                   });
   });
   impl->server.Get("/stalled", [impl](const httplib::Request&, httplib::Response& response) {
-    response.set_content_provider(length, "application/zip",
+    response.set_content_provider(kLength, "application/zip",
                                   [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                     if (offset == 0) {
-                                      sink.write(impl->body.data(), chunk);
+                                      sink.write(impl->body.data(), kChunk);
                                       return true;
                                     }
                                     return impl->waitForStop();
                                   });
   });
   impl->server.Get(R"(/dribble(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
-    response.set_content_provider(length, "text/html", [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-      {
-        std::unique_lock lock(impl->mutex);
-        if (impl->released.wait_for(lock, std::chrono::milliseconds(20), [impl] { return impl->stopping; }))
-          return false;
-      }
-      return sink.write(impl->body.data() + offset, 1);
-    });
+    response.set_content_provider(
+        kLength, "text/html", [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          {
+            std::unique_lock lock(impl->mutex);
+            if (impl->released.wait_for(lock, std::chrono::milliseconds(20), [impl] { return impl->stopping; }))
+              return false;
+          }
+          return sink.write(impl->body.data() + offset, 1);
+        });
   });
   impl->server.Get(R"(/huge(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
     response.set_content_provider(std::size_t{3} << 30, "text/html",
                                   [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    if (offset == 0) return sink.write(impl->body.data(), chunk);
+                                    if (offset == 0) return sink.write(impl->body.data(), kChunk);
                                     return impl->waitForStop();
                                   });
   });

@@ -30,21 +30,21 @@ class SilentListener {
 // A port on which nothing listens (it was free a moment ago).
 int closedPort();
 
-// An HTTP server with faulty answers. Each announces `length` bytes of body:
+// An HTTP server with faulty answers. Each announces `kLength` bytes of body:
 //   /dropped   sends half of them, then closes the connection
-//   /stalled   sends the first `chunk` bytes, then sends nothing more until the server stops
+//   /stalled   sends the first `kChunk` bytes, then sends nothing more until the server stops
 //   /dribble   sends one byte every 20 ms (real time) until the server stops
 //   /plain     a JSON object as "text/plain"
 //   /missing   404
 // and these announce more, or nothing:
-//   /huge      announces 3 GB, sends the first `chunk` bytes, then nothing more until the server stops
+//   /huge      announces 3 GB, sends the first `kChunk` bytes, then nothing more until the server stops
 //   /endless   announces no length and sends bytes as fast as they are taken, for ever
 // A path that starts with /dribble/, /huge/ or /endless/ answers the same ("text/html"), so that
 // the server can stand in for the catalogue.
 class FaultyServer {
  public:
-  static constexpr std::size_t length = 200000;
-  static constexpr std::size_t chunk = 1000;
+  static constexpr std::size_t kLength = 200000;
+  static constexpr std::size_t kChunk = 1000;
 
   FaultyServer();
   ~FaultyServer();

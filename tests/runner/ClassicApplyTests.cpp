@@ -66,7 +66,7 @@ Likeness likeness(const platform::Image& screen, const platform::Image& picture)
 
 TEST_F(RunnerTest, AClassicSetAppliedAndResprungShowsOnTheHomeScreen) {
   const std::string root = prepare("classic");
-  const std::string folder = root + ClassicImageTables::StockBundleFolder;
+  const std::string folder = root + ClassicImageTables::kStockBundleFolder;
   const std::string screens = SCREENS_DIR;
   fs::create_directories(screens);
   const auto stockBackground = platform::Image::fromFile(folder + "/Blue_1k_v2.png");

@@ -38,12 +38,12 @@ TEST_F(RunnerTest, ThePreparedRootHoldsTheStockWallpaperOfItsDeviceClass) {
     const std::string root = scratch_ + "/" + c.model;
     writeProfile(root, c.model);
     prepare(c.model);
-    const std::string folder = root + ClassicImageTables::StockBundleFolder;
+    const std::string folder = root + ClassicImageTables::kStockBundleFolder;
     const auto names = ClassicImageTables::stockImagesForModel(c.model);
     ASSERT_EQ(names.backgrounds.size(), c.wallpapers);
     std::vector<std::string> expected = names.backgrounds;
     expected.insert(expected.end(), names.thumbnails.begin(), names.thumbnails.end());
-    expected.push_back(ClassicImageTables::StockParticleName);
+    expected.push_back(ClassicImageTables::kStockParticleName);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(filesIn(folder), expected);
     for (std::size_t i = 0; i < c.wallpapers; ++i) {
@@ -59,13 +59,13 @@ TEST_F(RunnerTest, ThePreparedRootHoldsTheStockWallpaperOfItsDeviceClass) {
     EXPECT_TRUE(platform::Image::fromFile(folder + "/bokeh.png"));
   }
   // The iPad list's fifth thumbnail is the Silver one under the iPad pattern.
-  EXPECT_TRUE(fs::is_regular_file(scratch_ + "/iPad2,5" + ClassicImageTables::StockBundleFolder +
+  EXPECT_TRUE(fs::is_regular_file(scratch_ + "/iPad2,5" + ClassicImageTables::kStockBundleFolder +
                                   "/BokehSilver_thumb~ipad.png"));
 }
 
 TEST_F(RunnerTest, PreparingAgainKeepsWhatIsThereAndBringsBackWhatIsMissing) {
   const std::string root = prepare("again");
-  const std::string folder = root + ClassicImageTables::StockBundleFolder;
+  const std::string folder = root + ClassicImageTables::kStockBundleFolder;
   testing_support::writeFile(folder + "/Blue_1k_v2.png", "a Classic set's picture");
   const auto green = platform::fs::readFile(folder + "/Green_1k_v2.png");
   fs::remove(folder + "/Green_1k_v2.png");

@@ -22,30 +22,32 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Names SevenBackgrounds = {"Blue_1k_v2.png",   "Green_1k_v2.png", "Yellow_1k_v4.png",  "Red_1k_v2.png",
-                                "Silver_1k_v2.png", "gradient.png",    "gradientSilver.png"};
-const Names SixBackgrounds = {"Blue_T_v1_1k.png", "Green_T_v1_1k.png", "Pink_T_v1_1k.png",
-                              "Silver_1k_v2.png", "gradient.png",      "gradientSilver.png"};
-const Names SixThumbnails4Inch = {"BokehBlue_T_thumb-568h@2x~iphone.png",   "BokehGreen_T_thumb-568h@2x~iphone.png",
-                                  "BokehPink_T_thumb-568h@2x~iphone.png",   "BokehSilver_T_thumb-568h@2x~iphone.png",
-                                  "BokehGradient_thumb-568h@2x~iphone.png", "BokehGradientSilver_thumb-568h@2x~iphone.png"};
-const Names SevenThumbnails35Inch = {"BokehBlue_thumb@2x~iphone.png",          "BokehGreen_thumb@2x~iphone.png",
-                                    "BokehYellow_thumb@2x~iphone.png",        "BokehRed_thumb@2x~iphone.png",
-                                    "BokehSilver_thumb@2x~iphone.png",        "BokehGradient_thumb@2x~iphone.png",
-                                    "BokehGradientSilver_thumb@2x~iphone.png"};
-const Names SevenThumbnails4Inch = {"BokehBlue_thumb-568h@2x~iphone.png",   "BokehGreen_thumb-568h@2x~iphone.png",
-                                    "BokehYellow_thumb-568h@2x~iphone.png", "BokehRed_thumb-568h@2x~iphone.png",
-                                    "BokehSilver_thumb-568h@2x~iphone.png", "BokehGradient_thumb-568h@2x~iphone.png",
-                                    "BokehGradientSilver_thumb-568h@2x~iphone.png"};
+const Names kSevenBackgrounds = {"Blue_1k_v2.png",   "Green_1k_v2.png", "Yellow_1k_v4.png",  "Red_1k_v2.png",
+                                 "Silver_1k_v2.png", "gradient.png",    "gradientSilver.png"};
+const Names kSixBackgrounds = {"Blue_T_v1_1k.png", "Green_T_v1_1k.png", "Pink_T_v1_1k.png",
+                               "Silver_1k_v2.png", "gradient.png",      "gradientSilver.png"};
+const Names kSixThumbnails4Inch = {
+    "BokehBlue_T_thumb-568h@2x~iphone.png",   "BokehGreen_T_thumb-568h@2x~iphone.png",
+    "BokehPink_T_thumb-568h@2x~iphone.png",   "BokehSilver_T_thumb-568h@2x~iphone.png",
+    "BokehGradient_thumb-568h@2x~iphone.png", "BokehGradientSilver_thumb-568h@2x~iphone.png"};
+const Names kSevenThumbnails35Inch = {"BokehBlue_thumb@2x~iphone.png",          "BokehGreen_thumb@2x~iphone.png",
+                                      "BokehYellow_thumb@2x~iphone.png",        "BokehRed_thumb@2x~iphone.png",
+                                      "BokehSilver_thumb@2x~iphone.png",        "BokehGradient_thumb@2x~iphone.png",
+                                      "BokehGradientSilver_thumb@2x~iphone.png"};
+const Names kSevenThumbnails4Inch = {
+    "BokehBlue_thumb-568h@2x~iphone.png",          "BokehGreen_thumb-568h@2x~iphone.png",
+    "BokehYellow_thumb-568h@2x~iphone.png",        "BokehRed_thumb-568h@2x~iphone.png",
+    "BokehSilver_thumb-568h@2x~iphone.png",        "BokehGradient_thumb-568h@2x~iphone.png",
+    "BokehGradientSilver_thumb-568h@2x~iphone.png"};
 // The fifth entry is the Silver thumbnail as an iPad 2 or first iPad mini keeps it.
-const Names SevenThumbnailsIPad = {"BokehBlue_thumb~ipad.png",    "BokehGreen_thumb~ipad.png",
-                                   "BokehYellow_thumb~ipad.png",  "BokehRed_thumb~ipad.png",
-                                   "BokehSilver_thumb~ipad.png",  "BokehGradient_thumb~ipad.png",
-                                   "BokehGradientSilver_thumb~ipad.png"};
-const Names SevenThumbnailsRetinaIPad = {"BokehBlue_thumb@2x~ipad.png",   "BokehGreen_thumb@2x~ipad.png",
-                                         "BokehYellow_thumb@2x~ipad.png", "BokehRed_thumb@2x~ipad.png",
-                                         "BokehSilver_thumb@2x~ipad.png", "BokehGradient_thumb@2x~ipad.png",
-                                         "BokehGradientSilver_thumb@2x~ipad.png"};
+const Names kSevenThumbnailsIPad = {"BokehBlue_thumb~ipad.png",          "BokehGreen_thumb~ipad.png",
+                                    "BokehYellow_thumb~ipad.png",        "BokehRed_thumb~ipad.png",
+                                    "BokehSilver_thumb~ipad.png",        "BokehGradient_thumb~ipad.png",
+                                    "BokehGradientSilver_thumb~ipad.png"};
+const Names kSevenThumbnailsRetinaIPad = {"BokehBlue_thumb@2x~ipad.png",          "BokehGreen_thumb@2x~ipad.png",
+                                          "BokehYellow_thumb@2x~ipad.png",        "BokehRed_thumb@2x~ipad.png",
+                                          "BokehSilver_thumb@2x~ipad.png",        "BokehGradient_thumb@2x~ipad.png",
+                                          "BokehGradientSilver_thumb@2x~ipad.png"};
 
 // A device root whose profile names the hardware model, and the built application as the main
 // bundle (whose pictures the rows name).
@@ -73,20 +75,20 @@ TEST_F(ClassicImageTablesTest, DeviceClassChoosesTheStockNames) {
     const Names& backgrounds;
     const Names& thumbnails;
   } cases[] = {
-      {"iPod5,1", SixBackgrounds, SixThumbnails4Inch},              // 1: exactly "iPod5,1"
-      {"iPhone4,1", SevenBackgrounds, SevenThumbnails35Inch},       // 2: exactly "iPhone4,1"
-      {"iPhone4,2", SevenBackgrounds, SevenThumbnails4Inch},        // not line 2: an iPhone (6)
-      {"iPhone5,2", SevenBackgrounds, SevenThumbnails4Inch},        // 3
-      {"iPhone6,1", SevenBackgrounds, SevenThumbnails4Inch},        // 3
-      {"iPad2,5", SevenBackgrounds, SevenThumbnailsIPad},           // 4
-      {"iPad3,1", SevenBackgrounds, SevenThumbnailsRetinaIPad},     // 5
-      {"iPad4,1", SevenBackgrounds, SevenThumbnailsRetinaIPad},     // 5
-      {"iPhone7,2", SevenBackgrounds, SevenThumbnails4Inch},        // 6
-      {"iPhone3,1", SevenBackgrounds, SevenThumbnails4Inch},        // 6
-      {"iPod4,1", SixBackgrounds, SixThumbnails4Inch},              // 7
-      {"iPod5,2", SixBackgrounds, SixThumbnails4Inch},              // 7, not line 1
-      {"iPad1,1", SevenBackgrounds, SevenThumbnailsRetinaIPad},     // 8
-      {"x86_64", SevenBackgrounds, SevenThumbnails4Inch},           // 9: no known family
+      {"iPod5,1", kSixBackgrounds, kSixThumbnails4Inch},              // 1: exactly "iPod5,1"
+      {"iPhone4,1", kSevenBackgrounds, kSevenThumbnails35Inch},       // 2: exactly "iPhone4,1"
+      {"iPhone4,2", kSevenBackgrounds, kSevenThumbnails4Inch},        // not line 2: an iPhone (6)
+      {"iPhone5,2", kSevenBackgrounds, kSevenThumbnails4Inch},        // 3
+      {"iPhone6,1", kSevenBackgrounds, kSevenThumbnails4Inch},        // 3
+      {"iPad2,5", kSevenBackgrounds, kSevenThumbnailsIPad},           // 4
+      {"iPad3,1", kSevenBackgrounds, kSevenThumbnailsRetinaIPad},     // 5
+      {"iPad4,1", kSevenBackgrounds, kSevenThumbnailsRetinaIPad},     // 5
+      {"iPhone7,2", kSevenBackgrounds, kSevenThumbnails4Inch},        // 6
+      {"iPhone3,1", kSevenBackgrounds, kSevenThumbnails4Inch},        // 6
+      {"iPod4,1", kSixBackgrounds, kSixThumbnails4Inch},              // 7
+      {"iPod5,2", kSixBackgrounds, kSixThumbnails4Inch},              // 7, not line 1
+      {"iPad1,1", kSevenBackgrounds, kSevenThumbnailsRetinaIPad},     // 8
+      {"x86_64", kSevenBackgrounds, kSevenThumbnails4Inch},           // 9: no known family
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
@@ -124,8 +126,8 @@ TEST(ClassicStockNames, EveryNameOfEveryDeviceClassOnce) {
                                       "Green_T_v1_1k.png", "Pink_T_v1_1k.png"}));
   // The two gradient thumbnails of a 4-inch screen stand in the six list and the seven list.
   Names thumbnails;
-  for (const Names* list : {&SixThumbnails4Inch, &SevenThumbnails35Inch, &SevenThumbnails4Inch, &SevenThumbnailsIPad,
-                            &SevenThumbnailsRetinaIPad}) {
+  for (const Names* list : {&kSixThumbnails4Inch, &kSevenThumbnails35Inch, &kSevenThumbnails4Inch,
+                            &kSevenThumbnailsIPad, &kSevenThumbnailsRetinaIPad}) {
     for (const auto& name : *list) {
       if (std::find(thumbnails.begin(), thumbnails.end(), name) == thumbnails.end()) thumbnails.push_back(name);
     }
@@ -138,11 +140,11 @@ TEST(ClassicRows, EveryRowHasItsSeriesAndParticleImage) {
   const struct {
     int series;
     const char* particle;
-  } rows[ClassicImageTables::RowCount] = {
+  } rows[ClassicImageTables::kRowCount] = {
       {13, "96.png"}, {14, "95.png"}, {3, "14.png"}, {2, "8.png"},  {1, "4.png"},   {11, "98.png"}, {12, "97.png"},
       {4, "11.png"},  {6, "7.png"},   {5, "13.png"}, {7, "10.png"}, {8, "1.png"},   {9, "911.png"}, {10, "911.png"},
   };
-  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+  for (std::size_t row = 0; row < ClassicImageTables::kRowCount; ++row) {
     SCOPED_TRACE(row);
     const auto set = ClassicImageTables::replacementSetForRow(row);
     EXPECT_EQ(set.series, rows[row].series);
@@ -171,7 +173,7 @@ TEST(ClassicRows, NamesOfTheFirstAndLastRowsSpelledOut) {
 }
 
 TEST(ClassicRows, ARowBeyondTheTableHasNoSet) {
-  const auto none = ClassicImageTables::replacementSetForRow(ClassicImageTables::RowCount);
+  const auto none = ClassicImageTables::replacementSetForRow(ClassicImageTables::kRowCount);
   EXPECT_EQ(none.series, 0);
   EXPECT_TRUE(none.thumbnails.empty());
   EXPECT_TRUE(none.backgrounds.empty());
@@ -181,7 +183,7 @@ TEST(ClassicRows, ARowBeyondTheTableHasNoSet) {
 // Every picture a row names is a resource of the built application.
 TEST_F(ClassicImageTablesTest, EveryRowPictureIsInTheBundle) {
   const auto bundle = platform::Bundle::mainBundle();
-  for (std::size_t row = 0; row < ClassicImageTables::RowCount; ++row) {
+  for (std::size_t row = 0; row < ClassicImageTables::kRowCount; ++row) {
     const auto set = ClassicImageTables::replacementSetForRow(row);
     Names names = set.thumbnails;
     names.insert(names.end(), set.backgrounds.begin(), set.backgrounds.end());

@@ -81,7 +81,7 @@ TEST_F(ApplicationTest, BackgroundTasksExpireSixHundredSecondsAfterEnteringTheBa
   launch(probe("R"));
   Calls expired;
   const auto early = app().beginBackgroundTask([&] { expired.push_back("early"); });
-  ASSERT_NE(early, ui::Application::InvalidBackgroundTask);
+  ASSERT_NE(early, ui::Application::kInvalidBackgroundTask);
   clock_.advance(1000);  // active: time does not run out
   EXPECT_THAT(expired, IsEmpty());
   EXPECT_EQ(app().backgroundTimeRemaining(), std::numeric_limits<double>::max());
@@ -97,7 +97,7 @@ TEST_F(ApplicationTest, BackgroundTasksExpireSixHundredSecondsAfterEnteringTheBa
   clock_.advance(1);
   EXPECT_THAT(expired, ElementsAre("early", "late"));
   EXPECT_EQ(app().backgroundTimeRemaining(), 0);
-  EXPECT_EQ(app().beginBackgroundTask({}), ui::Application::InvalidBackgroundTask);
+  EXPECT_EQ(app().beginBackgroundTask({}), ui::Application::kInvalidBackgroundTask);
   clock_.advance(600);
   EXPECT_EQ(expired.size(), 2u);  // each handler once
 }

@@ -24,7 +24,7 @@ class PageControlTest : public controls_test::WindowTest {
 };
 
 TEST_F(PageControlTest, DotsAreCentredAndTheCurrentPageIsKeptInRange) {
-  const double width = 5 * PageControl::DotDiameter + 4 * PageControl::DotSpacing;
+  const double width = 5 * PageControl::kDotDiameter + 4 * PageControl::kDotSpacing;
   EXPECT_DOUBLE_EQ(dots->rectForDot(0).minX(), 160 - width / 2);
   EXPECT_DOUBLE_EQ(dots->rectForDot(4).maxX(), 160 + width / 2);
   EXPECT_DOUBLE_EQ(dots->rectForDot(2).midY(), 9.5);

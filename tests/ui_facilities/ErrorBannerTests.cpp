@@ -28,12 +28,12 @@ TEST_F(ErrorBannerTest, SlidesInAtTheTopAndHidesAfterThreeSeconds) {
   EXPECT_GT(frame.height(), 0);
   EXPECT_LT(banner->layer().presentation().position.y, frame.midY());  // still sliding in from above
 
-  clock.advance(ErrorBanner::DisplaySeconds - 0.01);
+  clock.advance(ErrorBanner::kDisplaySeconds - 0.01);
   EXPECT_TRUE(banner->isShowing());
   EXPECT_EQ(banner->superview(), controller->view().get());
   clock.advance(0.02);
   EXPECT_FALSE(banner->isShowing());
-  clock.advance(ErrorBanner::SlideSeconds + 0.05);
+  clock.advance(ErrorBanner::kSlideSeconds + 0.05);
   EXPECT_EQ(banner->superview(), nullptr);
 }
 
@@ -42,7 +42,7 @@ TEST_F(ErrorBannerTest, TapHidesItAtOnce) {
   clock.advance(0.5);
   tap(banner->convertRectToView(banner->bounds(), nullptr).center());
   EXPECT_FALSE(banner->isShowing());
-  clock.advance(ErrorBanner::SlideSeconds + 0.05);
+  clock.advance(ErrorBanner::kSlideSeconds + 0.05);
   EXPECT_EQ(banner->superview(), nullptr);
   EXPECT_EQ(appView->began, 0);
 }
@@ -57,6 +57,16 @@ TEST_F(ErrorBannerTest, NewBannerReplacesTheOneShowing) {
   EXPECT_TRUE(second->isShowing());
   clock.advance(1.0);
   EXPECT_FALSE(second->isShowing());
+}
+
+TEST_F(ErrorBannerTest, ABannerThatGoesWhileShowingLeavesNoTimer) {
+  auto banner = ErrorBanner::showInViewController(*controller, "Error", "");
+  clock.advance(ErrorBanner::kSlideSeconds + 0.05);  // in place; its time to hide still waits
+  EXPECT_EQ(clock.pendingTimers(), 1u);
+  banner->removeFromSuperview();
+  banner.reset();
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  clock.advance(ErrorBanner::kDisplaySeconds);  // nothing fires into the banner that went
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ProgressHUDTest, SpinnerTurnsWhileShownAndStopsWithTheHud) {
   EXPECT_TRUE(spinner->isAnimating());
   const int before = spinner->phase();
   clock.advance(0.25);
-  EXPECT_EQ(spinner->phase(), (before + 3) % ui::ActivityIndicatorView::SpokeCount);
+  EXPECT_EQ(spinner->phase(), (before + 3) % ui::ActivityIndicatorView::kSpokeCount);
 
   HUD::showProgress(0.5, "Downloading", HUD::MaskType::Gradient);  // the ring replaces the spinner
   EXPECT_FALSE(spinner->isAnimating());

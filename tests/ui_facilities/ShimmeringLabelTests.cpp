@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "FacilitiesFixture.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/facilities/ShimmeringLabel.h"
 
 namespace facilities_test {
@@ -30,7 +32,7 @@ TEST_F(ShimmeringLabelTest, BandSweepsOncePerPeriodAndStops) {
 
   label->startShimmering();
   const Rect text = textRect();
-  const double band = std::max(8.0, text.width() * ui::ShimmeringLabel::BandFraction);
+  const double band = std::max(8.0, text.width() * ui::ShimmeringLabel::kBandFraction);
   ASSERT_TRUE(label->bandCenterX());
   EXPECT_NEAR(*label->bandCenterX(), text.minX() - band / 2, 1e-6);  // starts left of the text
 
@@ -56,7 +58,7 @@ TEST_F(ShimmeringLabelTest, BandIsDrawnInTheShimmerColour) {
   clock.advance(0.8);
   const double centre = *label->bandCenterX();
   const Rect text = textRect();
-  const double band = text.width() * ui::ShimmeringLabel::BandFraction;
+  const double band = text.width() * ui::ShimmeringLabel::kBandFraction;
   const auto image = ui::renderView(*label, 1);
   ASSERT_TRUE(image);
   int inside = 0, outside = 0;
@@ -70,6 +72,39 @@ TEST_F(ShimmeringLabelTest, BandIsDrawnInTheShimmerColour) {
   }
   EXPECT_GT(inside, 200);
   EXPECT_LT(outside, 160);
+}
+
+// A view whose own timer drives it stops that timer when it goes: nothing is left waiting and
+// nothing fires into it afterwards.
+using TimerViewTest = FacilitiesTest;
+
+TEST_F(TimerViewTest, AViewDestroyedWhileItsTimerWaitsLeavesNoTimer) {
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<ui::View>()> start;
+  } cases[] = {
+      {"spinner",
+       [] {
+         auto spinner = std::make_shared<ui::ActivityIndicatorView>();
+         spinner->startAnimating();
+         return spinner;
+       }},
+      {"shimmering label",
+       [] {
+         auto label = std::make_shared<ui::ShimmeringLabel>(Rect{0, 0, 100, 20});
+         label->setText("shimmer");
+         label->startShimmering();
+         return label;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = c.start();
+    EXPECT_GT(clock.pendingTimers(), 0u);
+    view.reset();
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    clock.advance(1);
+  }
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ using platform::Color;
 using platform::Rect;
 using ui::View;
 
-constexpr std::uint32_t Red = 0xffff0000, Green = 0xff00ff00, Blue = 0xff0000ff, White = 0xffffffff,
-                        Black = 0xff000000;
+constexpr std::uint32_t kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff, kWhite = 0xffffffff,
+                        kBlack = 0xff000000;
 
 std::shared_ptr<View> box(Rect frame, Color color) {
   auto view = std::make_shared<View>(frame);
@@ -43,21 +43,21 @@ TEST_F(Render, BackgroundsAndZOrder) {
   struct Case {
     int x, y;
     std::uint32_t argb;
-  } cases[] = {{2, 2, Red}, {7, 7, Green}, {12, 12, Green}, {16, 16, Blue}, {19, 0, White}, {0, 19, White}};
+  } cases[] = {{2, 2, kRed}, {7, 7, kGreen}, {12, 12, kGreen}, {16, 16, kBlue}, {19, 0, kWhite}, {0, 19, kWhite}};
   for (const auto& c : cases) EXPECT_EQ(image->pixel(c.x, c.y), c.argb) << c.x << "," << c.y;
 }
 
 TEST_F(Render, NoBackgroundColourDrawsNothing) {
   auto clear = std::make_shared<View>(Rect{0, 0, 10, 10});
   root->addSubview(clear);
-  EXPECT_EQ(ui::renderView(*root, 1)->pixel(5, 5), White);
+  EXPECT_EQ(ui::renderView(*root, 1)->pixel(5, 5), kWhite);
 }
 
 TEST_F(Render, ClippingToBounds) {
   struct Case {
     bool clips;
     std::uint32_t outside;
-  } cases[] = {{true, White}, {false, Red}};
+  } cases[] = {{true, kWhite}, {false, kRed}};
   for (const auto& c : cases) {
     auto parent = box({0, 0, 10, 10}, Color::blue());
     parent->setClipsToBounds(c.clips);
@@ -65,7 +65,7 @@ TEST_F(Render, ClippingToBounds) {
     auto rootView = box({0, 0, 20, 20}, Color::white());
     rootView->addSubview(parent);
     const auto image = ui::renderView(*rootView, 1);
-    EXPECT_EQ(image->pixel(7, 7), Red) << "clips " << c.clips;
+    EXPECT_EQ(image->pixel(7, 7), kRed) << "clips " << c.clips;
     EXPECT_EQ(image->pixel(12, 12), c.outside) << "clips " << c.clips;
   }
 }
@@ -96,8 +96,8 @@ TEST_F(Render, HiddenAndTransparentViewsAreSkipped) {
   root->addSubview(hidden);
   root->addSubview(transparent);
   const auto image = ui::renderView(*root, 1);
-  EXPECT_EQ(image->pixel(5, 5), White);
-  EXPECT_EQ(image->pixel(12, 12), White);
+  EXPECT_EQ(image->pixel(5, 5), kWhite);
+  EXPECT_EQ(image->pixel(12, 12), kWhite);
 }
 
 TEST_F(Render, TransformsAndBoundsOrigins) {
@@ -109,11 +109,11 @@ TEST_F(Render, TransformsAndBoundsOrigins) {
   scroller->addSubview(box({0, 10, 8, 5}, Color::blue()));
   root->addSubview(scroller);
   const auto image = ui::renderView(*root, 1);
-  EXPECT_EQ(image->pixel(4, 4), Red);
-  EXPECT_EQ(image->pixel(10, 10), Red);
-  EXPECT_EQ(image->pixel(2, 2), White);
-  EXPECT_EQ(image->pixel(15, 2), Blue);
-  EXPECT_EQ(image->pixel(15, 12), White);
+  EXPECT_EQ(image->pixel(4, 4), kRed);
+  EXPECT_EQ(image->pixel(10, 10), kRed);
+  EXPECT_EQ(image->pixel(2, 2), kWhite);
+  EXPECT_EQ(image->pixel(15, 2), kBlue);
+  EXPECT_EQ(image->pixel(15, 12), kWhite);
 }
 
 TEST_F(Render, ScaleMultipliesThePixels) {
@@ -121,23 +121,23 @@ TEST_F(Render, ScaleMultipliesThePixels) {
   const auto image = ui::renderView(*root, 2);
   EXPECT_EQ(image->pixelWidth(), 40);
   EXPECT_EQ(image->scale(), 2);
-  EXPECT_EQ(image->pixel(19, 19), White);
-  EXPECT_EQ(image->pixel(20, 20), Red);
+  EXPECT_EQ(image->pixel(19, 19), kWhite);
+  EXPECT_EQ(image->pixel(20, 20), kRed);
 }
 
 TEST_F(Render, ContentsArePlacedByTheContentMode) {
-  const std::vector<std::uint32_t> pixels(4 * 2, Red);  // 4x2 points at scale 1
+  const std::vector<std::uint32_t> pixels(4 * 2, kRed);  // 4x2 points at scale 1
   auto picture = platform::Image::fromArgb(4, 2, pixels);
   struct Case {
     ui::ContentMode mode;
     int x, y;
     std::uint32_t argb;
   } cases[] = {
-      {ui::ContentMode::ScaleToFill, 0, 19, Red},      {ui::ContentMode::ScaleAspectFit, 10, 10, Red},
-      {ui::ContentMode::ScaleAspectFit, 10, 2, White}, {ui::ContentMode::ScaleAspectFill, 0, 0, Red},
-      {ui::ContentMode::Center, 10, 10, Red},          {ui::ContentMode::Center, 5, 10, White},
-      {ui::ContentMode::TopLeft, 1, 1, Red},           {ui::ContentMode::TopLeft, 5, 1, White},
-      {ui::ContentMode::BottomRight, 18, 18, Red},     {ui::ContentMode::Top, 10, 1, Red},
+      {ui::ContentMode::ScaleToFill, 0, 19, kRed},      {ui::ContentMode::ScaleAspectFit, 10, 10, kRed},
+      {ui::ContentMode::ScaleAspectFit, 10, 2, kWhite}, {ui::ContentMode::ScaleAspectFill, 0, 0, kRed},
+      {ui::ContentMode::Center, 10, 10, kRed},          {ui::ContentMode::Center, 5, 10, kWhite},
+      {ui::ContentMode::TopLeft, 1, 1, kRed},           {ui::ContentMode::TopLeft, 5, 1, kWhite},
+      {ui::ContentMode::BottomRight, 18, 18, kRed},     {ui::ContentMode::Top, 10, 1, kRed},
   };
   for (const auto& c : cases) {
     auto holder = box({0, 0, 20, 20}, Color::white());
@@ -161,8 +161,8 @@ TEST_F(Render, ViewsDrawTheirOwnContentAfterTheBackground) {
   drawing->setBackgroundColor(Color::red());
   root->addSubview(drawing);
   const auto image = ui::renderView(*root, 1);
-  EXPECT_EQ(image->pixel(2, 5), Green);
-  EXPECT_EQ(image->pixel(7, 5), Red);
+  EXPECT_EQ(image->pixel(2, 5), kGreen);
+  EXPECT_EQ(image->pixel(7, 5), kRed);
 }
 
 TEST_F(Render, LayoutRunsBeforeDrawing) {
@@ -173,7 +173,7 @@ TEST_F(Render, LayoutRunsBeforeDrawing) {
   auto laying = std::make_shared<Laying>(Rect{0, 0, 20, 20});
   laying->addSubview(box({0, 0, 1, 1}, Color::blue()));
   root->addSubview(laying);
-  EXPECT_EQ(ui::renderView(*root, 1)->pixel(15, 15), Blue);
+  EXPECT_EQ(ui::renderView(*root, 1)->pixel(15, 15), kBlue);
 }
 
 TEST_F(Render, AnimationsShowTheirPresentation) {
@@ -183,8 +183,8 @@ TEST_F(Render, AnimationsShowTheirPresentation) {
   View::animate(1.0, [&] { moving->setCenter({15, 15}); }, {}, 0, ui::AnimationCurve::Linear);
   clock.advance(0.5);
   const auto image = ui::renderView(*root, 1);
-  EXPECT_EQ(image->pixel(1, 1), White);
-  EXPECT_EQ(image->pixel(6, 6), Red);  // halfway: 5...15
+  EXPECT_EQ(image->pixel(1, 1), kWhite);
+  EXPECT_EQ(image->pixel(6, 6), kRed);  // halfway: 5...15
   clock.advance(1);
 }
 
@@ -204,11 +204,11 @@ TEST_F(Render, ScreenDrawsTheVisibleWindowsByLevel) {
   const auto screen = ui::renderScreen();
   ASSERT_EQ(screen->pixelWidth(), 640);
   ASSERT_EQ(screen->pixelHeight(), 960);
-  EXPECT_EQ(screen->pixel(50, 50), Green);
-  EXPECT_EQ(screen->pixel(300, 300), Blue);
+  EXPECT_EQ(screen->pixel(50, 50), kGreen);
+  EXPECT_EQ(screen->pixel(300, 300), kBlue);
 
   lower->setHidden(true);
-  EXPECT_EQ(ui::renderScreen()->pixel(300, 300), Black);
+  EXPECT_EQ(ui::renderScreen()->pixel(300, 300), kBlack);
 }
 
 TEST_F(Render, AFrameHandedOutNeverChangesWhileItIsHeld) {
@@ -221,15 +221,15 @@ TEST_F(Render, AFrameHandedOutNeverChangesWhileItIsHeld) {
   const auto first = ui::renderScreen();
   window->setBackgroundColor(Color::green());
   const auto second = ui::renderScreen();
-  EXPECT_EQ(first->pixel(100, 100), Blue);
-  EXPECT_EQ(second->pixel(100, 100), Green);
+  EXPECT_EQ(first->pixel(100, 100), kBlue);
+  EXPECT_EQ(second->pixel(100, 100), kGreen);
   window->setBackgroundColor(Color::red());
-  EXPECT_EQ(ui::renderScreen()->pixel(100, 100), Red);  // let go at once
+  EXPECT_EQ(ui::renderScreen()->pixel(100, 100), kRed);  // let go at once
   window->setBackgroundColor(Color::blue());
   const auto fourth = ui::renderScreen();
-  EXPECT_EQ(fourth->pixel(100, 100), Blue);
-  EXPECT_EQ(first->pixel(100, 100), Blue);
-  EXPECT_EQ(second->pixel(100, 100), Green);
+  EXPECT_EQ(fourth->pixel(100, 100), kBlue);
+  EXPECT_EQ(first->pixel(100, 100), kBlue);
+  EXPECT_EQ(second->pixel(100, 100), kGreen);
 }
 
 TEST_F(Render, ContinuouslyAnimatingLayersAreNoted) {
@@ -273,7 +273,7 @@ TEST_F(Render, ADrawingThatThrowsLeavesTheScreenContextAsItWas) {
   window->setBackgroundColor(Color::blue());  // unlike the pixels the failed frame left
   const auto screen = ui::renderScreen();
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 568}, std::pair{639, 1135}}) {
-    EXPECT_EQ(screen->pixel(x, y), Blue) << x << "," << y;
+    EXPECT_EQ(screen->pixel(x, y), kBlue) << x << "," << y;
   }
 }
 

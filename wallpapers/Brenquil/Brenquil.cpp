@@ -1,10 +1,12 @@
 #include "wallpapers/Brenquil/Brenquil.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 #include <utility>
 
 void Brenquil::shakeStartEffect() {
   // The window's end keeps the wallpaper until it has run, as the system's block does.
-  const auto self = std::static_pointer_cast<Brenquil>(shared_from_this());
+  const auto self = platform::sharedSelf(*this);
   auto closeWindow = [self] {
     if (self->shakeDetector().isShaking()) self->shakeDetector().setIsShaking(false);
   };

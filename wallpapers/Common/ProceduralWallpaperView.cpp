@@ -1,5 +1,7 @@
 #include "wallpapers/Common/ProceduralWallpaperView.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 void ProceduralWallpaperView::AddShakeToActive() {
-  shakeDetector_.AddShakeToActive(std::static_pointer_cast<ProceduralWallpaperView>(shared_from_this()));
+  shakeDetector_.AddShakeToActive(platform::sharedSelf(*this));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Engine/ValueNumbers.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Application.h"
 #include "shared/codes/BarcodeAlert.h"
 #include "shared/codes/CameraSwitch.h"
@@ -77,7 +78,7 @@ void Ostrelid::AddScanView() {
   foundBarcodes_.clear();
 
   auto& center = platform::NotificationCenter::defaultCenter();
-  const auto weak = std::weak_ptr<Ostrelid>(std::static_pointer_cast<Ostrelid>(shared_from_this()));
+  const auto weak = platform::weakSelf(*this);
   foregroundObserver_ = platform::ObserverToken(
       center.addObserver(ui::ApplicationWillEnterForegroundNotification, [weak](const platform::Notification&) {
         if (const auto self = weak.lock()) self->applicationWillEnterForeground();
@@ -96,7 +97,7 @@ void Ostrelid::setupCaptureSession() {
     // objects closes the gate and goes to the main queue; the wallpaper is reached there only, and
     // weakly, so a metadata queue never holds the last reference to the view.
     gate_ = std::make_shared<DetectionGate>(
-        true, [this, weak = std::weak_ptr<Ostrelid>(std::static_pointer_cast<Ostrelid>(shared_from_this()))](
+        true, [this, weak = platform::weakSelf(*this)](
                   av::CaptureOutput&, const std::vector<std::shared_ptr<av::MetadataObject>>& objects,
                   const av::CaptureConnection&) {
           if (objects.empty() || !gate_->close()) return;  // closed meanwhile: the picture is dropped

@@ -5,6 +5,7 @@
 #include "engine/Engine/ScrambledAsset.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Application.h"
 
 std::shared_ptr<MyScene> MyScene::sceneWithSize(sprite::Size size) {
@@ -24,11 +25,9 @@ MyScene::MyScene(sprite::Size size) : AnalogClockScene(size) {
   if (!playMySound_) playMySound_ = sprite::Action::playSoundFileNamed(kChimeFileName, true);
 }
 
-MyScene::~MyScene() = default;
-
 void MyScene::observeApplicationState() {
   auto& center = platform::NotificationCenter::defaultCenter();
-  const std::weak_ptr<MyScene> weak = std::static_pointer_cast<MyScene>(shared_from_this());
+  const auto weak = platform::weakSelf(*this);
   const auto observe = [&](const char* name, void (MyScene::*handler)()) {
     return platform::ObserverToken(center.addObserver(name, [weak, handler](const platform::Notification&) {
       if (const auto self = weak.lock()) (self.get()->*handler)();
@@ -43,7 +42,7 @@ void MyScene::observeApplicationState() {
 }
 
 void MyScene::startShakeDetection() {
-  const std::weak_ptr<MyScene> weak = std::static_pointer_cast<MyScene>(shared_from_this());
+  const auto weak = platform::weakSelf(*this);
   sampler_.start([flags = flags_, weak](const platform::motion::Acceleration& a) {
     if (flags->isShaking || !flags->isShakeDetectable) return;
     ShakeSampler::logSample(a);

@@ -41,7 +41,6 @@ class MyScene : public AnalogClockScene {
   // initWithSize: the clock built and running and the chime action made (sceneWithSize also
   // observes the notifications and starts the accelerometer).
   explicit MyScene(sprite::Size size);
-  ~MyScene() override;
 
   // A chime started by a shake is still playing.
   bool isShaking() const { return flags_->isShaking; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Common/ScreenMetrics.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -35,10 +36,10 @@ class ListNavigationView : public ui::View {
   static std::shared_ptr<ListNavigationView> addToScreen(Screen& screen, void (Screen::*back)(), void (Screen::*done)()) {
     auto bar = std::make_shared<ListNavigationView>(ui::Rect(0, 0, 320, ScreenMetrics::barHeight()));
     screen.view()->addSubview(bar);
-    std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+    const auto weakScreen = platform::weakSelf(screen);
     const auto call = [weakScreen](void (Screen::*method)()) {
       return [weakScreen, method](ui::Control&) {
-        if (auto self = std::static_pointer_cast<Screen>(weakScreen.lock())) ((*self).*method)();
+        if (auto self = weakScreen.lock()) ((*self).*method)();
       };
     };
     bar->leftButton()->addTarget(call(back), ui::ControlEventTouchUpInside, &screen);

@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/facilities/ProgressHUD.h"
 #include "shared/tables/ClassicImageTables.h"
@@ -48,7 +49,7 @@ void ListViewController::viewDidLoad() {
   navibar_ = ListNavigationView::addToScreen(*this, &ListViewController::backAction, &ListViewController::finishAction);
 
   listView_ = ListViewCell::makeTable(ui::Rect(0, bar, 320, ScreenMetrics::screenHeight() - bar),
-                                      ListViewCell::ApplyNibName, kCellIdentifier, this, this);
+                                      ListViewCell::kApplyNibName, kCellIdentifier, this, this);
   view()->addSubview(listView_);
   loadListData();
 }
@@ -68,10 +69,10 @@ std::shared_ptr<ui::TableViewCell> ListViewController::tableViewCellForRowAtInde
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto* thumbnails = dynamic_cast<ListViewCell*>(cell.get());
   if (thumbnails == nullptr) return cell;
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   thumbnails->showThumbnails(targetThumbArray_, indexPath.row, [weakSelf](ui::ImageView& view, std::size_t) {
     ListViewCell::setThumbnailTap(view, [weakSelf] {
-      if (auto self = std::static_pointer_cast<ListViewController>(weakSelf.lock())) self->showInstructionPrompt();
+      if (auto self = weakSelf.lock()) self->showInstructionPrompt();
     });
   });
   return cell;
@@ -90,7 +91,7 @@ void ListViewController::showInstructionPrompt() { InstructionPrompt::showInstru
 void ListViewController::finishAction() {
   ui::ProgressHUD::show(ui::ProgressHUD::MaskType::Gradient);
   // The block holds the screen until the set is written and the result shown.
-  auto self = std::static_pointer_cast<ListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   platform::dispatch::globalQueue(platform::dispatch::Priority::Background)->async([self] {
     const WriteResult result = self->writeSet();
     platform::dispatch::mainQueue()->async([self, result] { self->showResult(result); });
@@ -98,7 +99,7 @@ void ListViewController::finishAction() {
 }
 
 ListViewController::WriteResult ListViewController::writeSet() const {
-  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::StockBundleFolder);
+  const std::string folder = platform::DevicePath::resolve(ClassicImageTables::kStockBundleFolder);
   WriteResult result;
   const auto count = [&result](bool written, const std::string& source, const std::string& stockName) {
     if (written) {
@@ -122,8 +123,8 @@ ListViewController::WriteResult ListViewController::writeSet() const {
   }
   const std::string& particle = entry(targetBakehArray_, 0);
   count(!particle.empty() &&
-            FileHelpers::copyFile(resourcePath(particle), folder + "/" + ClassicImageTables::StockParticleName),
-        particle, ClassicImageTables::StockParticleName);
+            FileHelpers::copyFile(resourcePath(particle), folder + "/" + ClassicImageTables::kStockParticleName),
+        particle, ClassicImageTables::kStockParticleName);
   return result;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/network/HTTPClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/facilities/ProgressHUD.h"
@@ -79,7 +80,7 @@ void SeparateDynamicListViewController::naviBarButtonClick() {
   auto manager = platform::network::HTTPClient::manager();
   manager->responseSerializer().setAcceptableContentTypes({"text/html"});
   // The blocks hold the screen until the request ends, as the install goes on after a pop.
-  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   manager->GET(
       url, {},
       [self](platform::network::HTTPRequestOperation&, const platform::Value& answer) {
@@ -137,7 +138,7 @@ void SeparateDynamicListViewController::download(const std::string& url, const s
     platform::log("Download expired!");
     ProgressHUD::showErrorWithStatus("Download Expired");
   });
-  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   operation->setCompletionBlockWithSuccess(
       [self, url, targetPath, seal](platform::network::HTTPRequestOperation&, const platform::Value&) {
         self->installCheckedPackage(url, targetPath, seal, false);
@@ -158,7 +159,7 @@ void SeparateDynamicListViewController::download(const std::string& url, const s
 void SeparateDynamicListViewController::installCheckedPackage(const std::string& url, const std::string& zipPath,
                                                               const PackageCheck::Seal& seal, bool cached) {
   ProgressHUD::showWithStatus("Unzipping", kMask);
-  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   platform::dispatch::globalQueue()->async([self, url, zipPath, seal, cached] {
     std::string why;
     const bool checked = PackageCheck::checkFile(zipPath, seal, &why);
@@ -189,7 +190,7 @@ void SeparateDynamicListViewController::unzipFromPath(const std::string& zipPath
   ProgressHUD::showWithStatus("Unzipping", kMask);
   const PluginFolder::Package package{zipPath, bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"),
                                       version, PluginFolder::Limits::fromSettings()};
-  auto self = std::static_pointer_cast<SeparateDynamicListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(*this);
   platform::dispatch::globalQueue()->async([self, package] {
     const auto installed = PluginFolder::install(package);
     platform::dispatch::mainQueue()->async([self, package, installed] { self->showInstallResult(package, installed); });

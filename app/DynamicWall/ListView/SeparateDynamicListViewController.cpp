@@ -4,6 +4,7 @@
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "app/WallCell/ListViewCell.h"
 #include "app/instru/InstructionPrompt.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 
@@ -36,8 +37,8 @@ void SeparateDynamicListViewController::loadListData() {
     listView_.reset();
   }
   const double height = ScreenMetrics::isFourInchMode() ? 503 : 415;
-  listView_ = ListViewCell::makeTable(ui::Rect(0, kTableTop, 320, height), ListViewCell::DetailNibName, kCellIdentifier,
-                                      this, this);
+  listView_ = ListViewCell::makeTable(ui::Rect(0, kTableTop, 320, height), ListViewCell::kDetailNibName,
+                                      kCellIdentifier, this, this);
   view()->addSubview(listView_);
 
   navibar_->textLabel()->setText("Creative");
@@ -54,12 +55,12 @@ std::shared_ptr<ui::TableViewCell> SeparateDynamicListViewController::tableViewC
   auto* thumbnails = dynamic_cast<ListViewCell*>(cell.get());
   if (thumbnails == nullptr) return cell;
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  const auto weakSelf = platform::weakSelf(*this);
   thumbnails->showThumbnails(targetThumbArray_, indexPath.row, [weakSelf](ui::ImageView& view, std::size_t index) {
     view.setTag(static_cast<int>(index));
     const bool opensDemo = index == 0;
     ListViewCell::setThumbnailTap(view, [weakSelf, opensDemo] {
-      auto self = std::static_pointer_cast<SeparateDynamicListViewController>(weakSelf.lock());
+      auto self = weakSelf.lock();
       if (!self) return;
       if (opensDemo) self->showDemoWall();
       else self->showInstructionPrompt();

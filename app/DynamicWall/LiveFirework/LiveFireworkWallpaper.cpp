@@ -1,6 +1,7 @@
 #include "app/DynamicWall/LiveFirework/LiveFireworkWallpaper.h"
 
 #include "app/Common/MainBundleAssets.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/springboard/ProceduralWallpaper.h"
 #include "shared/fireworks/FireworkRecipe.h"
 #include "shared/tables/CreativeWallpapers.h"
@@ -34,8 +35,6 @@ LiveFireworkWallpaper::LiveFireworkWallpaper(ui::Rect frame) : View(frame) {
   foregroundView_ = std::make_shared<ui::ImageView>(bounds());
   layer().insertSublayer(foregroundView_->layerPointer(), kForegroundLayerIndex);
 }
-
-LiveFireworkWallpaper::~LiveFireworkWallpaper() = default;
 
 void LiveFireworkWallpaper::setBackgroundWallpaperType(std::string_view identifier) {
   const char* background = nullptr;
@@ -75,13 +74,13 @@ platform::Value LiveFireworkWallpaper::presetWallpaperOptions() {
 }
 
 void LiveFireworkWallpaper::AddShakeToActive() {
-  shakeDetector_.AddShakeToActive(std::static_pointer_cast<LiveFireworkWallpaper>(shared_from_this()));
+  shakeDetector_.AddShakeToActive(platform::sharedSelf(*this));
   shakeDetector_.setIsShakeDetectable(true);  // armed from creation on: nothing switches the preview
 }
 
 void LiveFireworkWallpaper::shakeStartEffect() {
   // The burst's steps hold the view only weakly: a burst under way stops when the view goes.
-  const std::weak_ptr<LiveFireworkWallpaper> weak = std::static_pointer_cast<LiveFireworkWallpaper>(shared_from_this());
+  const auto weak = platform::weakSelf(*this);
   burst_.start(
       [weak](double rate) {
         if (const auto self = weak.lock()) self->setShakeEffect(rate);

@@ -35,7 +35,6 @@ class LiveFireworkWallpaper : public ui::View, public ShakeDetector::Effects {
   // initWithFrame: the view, its emitter running and shake detection armed; no pictures yet.
   static std::shared_ptr<LiveFireworkWallpaper> create(ui::Rect frame);
   explicit LiveFireworkWallpaper(ui::Rect frame);  // use create()
-  ~LiveFireworkWallpaper() override;
 
   // The theme's pictures by the wallpaper identifier (the background first, then the foreground);
   // any other identifier leaves both views as they are.

@@ -8,14 +8,15 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureInput.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/URL.h"
+#include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/Application.h"
 #include "shared/codes/CameraSwitch.h"
 #include "shared/codes/ScanSession.h"
 
 namespace {
 
-constexpr const char* kThumbnailNameKey = "kSBUIMagicWallpaperThumbnailNameKey";
 constexpr const char* kQRKey = "qr";
 const ui::Rect kPreviewFrame{0, 0, 320, 480};
 
@@ -23,8 +24,10 @@ const ui::Rect kPreviewFrame{0, 0, 320, 480};
 
 platform::Value CameraWallpaper::presetWallpaperOptions() {
   return platform::Value(platform::Array{
-      platform::Dictionary{{kThumbnailNameKey, platform::Value("camera-wallpaper1")}, {kQRKey, platform::Value(false)}},
-      platform::Dictionary{{kThumbnailNameKey, platform::Value("camera-wallpaper2")}, {kQRKey, platform::Value(true)}},
+      platform::Dictionary{{springboard::kThumbnailNameKey, platform::Value("camera-wallpaper1")},
+                           {kQRKey, platform::Value(false)}},
+      platform::Dictionary{{springboard::kThumbnailNameKey, platform::Value("camera-wallpaper2")},
+                           {kQRKey, platform::Value(true)}},
   });
 }
 
@@ -48,7 +51,7 @@ CameraWallpaper::~CameraWallpaper() {
 }
 
 void CameraWallpaper::setUp() {
-  const auto weak = std::weak_ptr<CameraWallpaper>(std::static_pointer_cast<CameraWallpaper>(shared_from_this()));
+  const auto weak = platform::weakSelf(*this);
   const auto input =
       av::CaptureDeviceInput::deviceInputWithDevice(av::CaptureDevice::defaultDeviceWithMediaType(av::MediaTypeVideo));
   captureSession_ = std::make_shared<av::CaptureSession>();
@@ -147,7 +150,7 @@ std::shared_ptr<av::CaptureDevice> CameraWallpaper::cameraWithPosition(av::Captu
 }
 
 void CameraWallpaper::addMotionFeature() {
-  const auto weak = std::weak_ptr<CameraWallpaper>(std::static_pointer_cast<CameraWallpaper>(shared_from_this()));
+  const auto weak = platform::weakSelf(*this);
   auto& center = platform::NotificationCenter::defaultCenter();
   const struct {
     const char* name;

@@ -16,6 +16,7 @@
 #include "app/DynamicWall/ShowWall/ShowWallViewController.h"
 #include "platform/capture/CaptureMetadataOutput.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "shared/codes/BarcodeAlert.h"
 
 ShowWallViewController::~ShowWallViewController() {
@@ -45,7 +46,8 @@ void ShowWallViewController::AddScanView() {
     allowedBarcodeTypes_ = ScanSession::acceptedBarcodeTypes();
   }
   auto& center = platform::NotificationCenter::defaultCenter();
-  const auto observe = [&center, weak = weakSelf()](const char* name, void (ShowWallViewController::*handler)()) {
+  const auto observe = [&center, weak = platform::weakSelf(*this)](const char* name,
+                                                                   void (ShowWallViewController::*handler)()) {
     return platform::ObserverToken(center.addObserver(name, [weak, handler](const platform::Notification&) {
       if (const auto self = weak.lock()) (self.get()->*handler)();
     }));
@@ -90,7 +92,8 @@ void ShowWallViewController::validBarcodeFound(const std::shared_ptr<Barcode>& b
 }
 
 void ShowWallViewController::showBarcodeAlert(const std::shared_ptr<Barcode>& barcode) {
-  platform::dispatch::mainQueue()->async([weak = weakSelf(), text = barcode->getBarcodeData().value_or("")] {
+  platform::dispatch::mainQueue()->async([weak = platform::weakSelf(*this),
+                                          text = barcode->getBarcodeData().value_or("")] {
     if (!weak.lock()) return;
     BarcodeAlert::showBarcodeAlert(text, [weak] {
       if (const auto self = weak.lock()) self->gate_->open();

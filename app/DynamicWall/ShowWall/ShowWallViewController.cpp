@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sprite/SpriteView.h"
 #include "platform/ui/NavigationController.h"
@@ -48,13 +49,9 @@ platform::Font fontNamed(const char* name, double size) {
 
 ShowWallViewController::ShowWallViewController() = default;
 
-std::weak_ptr<ShowWallViewController> ShowWallViewController::weakSelf() {
-  return std::static_pointer_cast<ShowWallViewController>(shared_from_this());
-}
-
 ui::GestureRecognizer::Action ShowWallViewController::action(
     void (ShowWallViewController::*method)(ui::GestureRecognizer&)) {
-  return [weak = weakSelf(), method](ui::GestureRecognizer& recognizer) {
+  return [weak = platform::weakSelf(*this), method](ui::GestureRecognizer& recognizer) {
     if (const auto self = weak.lock()) (self.get()->*method)(recognizer);
   };
 }
@@ -238,7 +235,7 @@ void ShowWallViewController::pan(ui::GestureRecognizer& recognizer) {
             middleWareView_->setBackgroundColor(unlocks ? ui::Color::black() : ui::Color::clear());
             topView_->setFrame(frame);
           },
-          [weak = weakSelf(), unlocks](bool) {
+          [weak = platform::weakSelf(*this), unlocks](bool) {
             const auto self = weak.lock();
             if (!self) return;
             if (unlocks) {
@@ -269,7 +266,7 @@ void ShowWallViewController::unlock() {
         const ui::Point center = bottomControl_->center();
         bottomControl_->setCenter({center.x, center.y - bottomControl_->frame().height()});
       },
-      [weak = weakSelf()](bool) {
+      [weak = platform::weakSelf(*this)](bool) {
         if (const auto self = weak.lock()) self->middleWareView_->setHidden(true);
       });
 }
@@ -281,10 +278,11 @@ void ShowWallViewController::loadScrollView() {
   lazyScrollView_ = std::make_shared<ui::LazyPagingScrollView>(ui::Rect{0, 0, view()->frame().width(), pageHeight()});
   lazyScrollView_->setControlDelegate(this);
   view()->insertSubviewAbove(lazyScrollView_, spriteView_.get());
-  lazyScrollView_->setDataSource([weak = weakSelf()](std::size_t page) -> std::shared_ptr<ui::ViewController> {
-    const auto self = weak.lock();
-    return self ? self->controllerAtIndex(page) : nullptr;
-  });
+  lazyScrollView_->setDataSource(
+      [weak = platform::weakSelf(*this)](std::size_t page) -> std::shared_ptr<ui::ViewController> {
+        const auto self = weak.lock();
+        return self ? self->controllerAtIndex(page) : nullptr;
+      });
   lazyScrollView_->setNumberOfPages(kPageCount);
   lazyScrollView_->setBackgroundColor(ui::Color::clear());
   lazyScrollView_->addGestureRecognizer(

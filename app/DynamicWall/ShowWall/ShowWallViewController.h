@@ -171,7 +171,6 @@ class ShowWallViewController : public ui::ViewController, public ui::LazyPagingS
   std::string className() const override { return "ShowWallViewController"; }
 
  private:
-  std::weak_ptr<ShowWallViewController> weakSelf();
   // A recognizer action that reaches this controller while it lives.
   ui::GestureRecognizer::Action action(void (ShowWallViewController::*method)(ui::GestureRecognizer&));
   void unlock();

@@ -1,6 +1,7 @@
 #include "app/DynamicWall/SignFire/SignFireview.h"
 
 #include "app/Common/MainBundleAssets.h"
+#include "platform/foundation/SharedSelf.h"
 
 namespace {
 
@@ -26,19 +27,13 @@ SignFireview::SignFireview(ui::Rect frame) : FireSignView(frame, previewSetup())
   setFireAmount(kBurningAmount);
 }
 
-SignFireview::~SignFireview() = default;
-
-std::weak_ptr<SignFireview> SignFireview::weakSelf() {
-  return std::static_pointer_cast<SignFireview>(shared_from_this());
-}
-
 void SignFireview::AddShakeToActive() {
-  shakeDetector_.AddShakeToActive(weakSelf());
+  shakeDetector_.AddShakeToActive(platform::weakSelf(*this));
   shakeDetector_.setIsShakeDetectable(true);  // armed from creation on: nothing switches the preview
 }
 
 void SignFireview::shakeStartEffect() {
-  startShakeEffect([weak = weakSelf()] {
+  startShakeEffect([weak = platform::weakSelf(*this)] {
     const auto self = weak.lock();
     if (self && self->shakeDetector_.isShaking()) self->shakeDetector_.setIsShaking(false);
   });

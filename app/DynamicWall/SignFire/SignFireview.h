@@ -30,7 +30,6 @@ class SignFireview : public FireSignView, public ShakeDetector::Effects {
   // initWithFrame: burning at amount 2.0 under the front image, shake detection armed.
   static std::shared_ptr<SignFireview> create(ui::Rect frame);
   explicit SignFireview(ui::Rect frame);  // use create()
-  ~SignFireview() override;
 
   // Shake detection: flags reset, detection open; the first call starts the accelerometer.
   void AddShakeToActive();
@@ -46,7 +45,5 @@ class SignFireview : public FireSignView, public ShakeDetector::Effects {
   std::string className() const override { return "SignFireview"; }
 
  private:
-  std::weak_ptr<SignFireview> weakSelf();
-
   ShakeDetector shakeDetector_;
 };

@@ -8,10 +8,10 @@ namespace ui {
 
 namespace {
 
-constexpr double SideMargin = 12;
-constexpr double TopMargin = 8;
-constexpr double LineGap = 2;
-const Color BannerRed{0.85, 0.11, 0.13, 0.95};
+constexpr double kSideMargin = 12;
+constexpr double kTopMargin = 8;
+constexpr double kLineGap = 2;
+const Color kBannerRed{0.85, 0.11, 0.13, 0.95};
 
 platform::Font titleFont() { return platform::Font::boldSystemFont(15); }
 platform::Font subtitleFont() { return platform::Font::systemFont(13); }
@@ -25,23 +25,21 @@ double textHeight(const std::string& text, const platform::Font& font, double wi
 
 ErrorBanner::ErrorBanner(std::string title, std::string subtitle, double width)
     : title_(std::move(title)), subtitle_(std::move(subtitle)) {
-  const double textWidth = width - 2 * SideMargin;
+  const double textWidth = width - 2 * kSideMargin;
   const double titleH = textHeight(title_, titleFont(), textWidth);
   const double subtitleH = textHeight(subtitle_, subtitleFont(), textWidth);
-  const double height = std::max(44.0, TopMargin + titleH + (subtitleH > 0 ? LineGap + subtitleH : 0) + TopMargin);
+  const double height = std::max(44.0, kTopMargin + titleH + (subtitleH > 0 ? kLineGap + subtitleH : 0) + kTopMargin);
   setFrame({0, 0, width, height});
-  setBackgroundColor(BannerRed);
+  setBackgroundColor(kBannerRed);
   setAutoresizingMask(AutoresizingFlexibleWidth);
 }
-
-ErrorBanner::~ErrorBanner() { hideTimer_.cancel(); }
 
 std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& controller, const std::string& title,
                                                                const std::string& subtitle) {
   const auto& host = controller.view();
   for (const auto& sub : host->subviews())
     if (auto old = std::dynamic_pointer_cast<ErrorBanner>(sub)) {
-      old->hideTimer_.cancel();
+      old->hideTimer_.stop();
       old->showing_ = false;
       old->removeFromSuperview();
     }
@@ -51,11 +49,11 @@ std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& c
   banner->setFrame({0, -height, host->bounds().width(), height});
   host->addSubview(banner);
   banner->showing_ = true;
-  View::animate(SlideSeconds, [&] { banner->setFrame({0, 0, host->bounds().width(), height}); });
+  View::animate(kSlideSeconds, [&] { banner->setFrame({0, 0, host->bounds().width(), height}); });
 
-  std::weak_ptr<View> weak = banner;
-  banner->hideTimer_ = platform::dispatch::after(DisplaySeconds, [weak] {
-    if (auto self = std::static_pointer_cast<ErrorBanner>(weak.lock())) self->hide();
+  std::weak_ptr<ErrorBanner> weak = banner;
+  banner->hideTimer_.start(kDisplaySeconds, [weak] {
+    if (auto self = weak.lock()) self->hide();
   });
   return banner;
 }
@@ -63,11 +61,11 @@ std::shared_ptr<ErrorBanner> ErrorBanner::showInViewController(ViewController& c
 void ErrorBanner::hide() {
   if (!showing_) return;
   showing_ = false;
-  hideTimer_.cancel();
+  hideTimer_.stop();
   auto self = shared_from_this();
   const Rect f = frame();
   View::animate(
-      SlideSeconds, [&] { setFrame({f.x(), -f.height(), f.width(), f.height()}); },
+      kSlideSeconds, [&] { setFrame({f.x(), -f.height(), f.width(), f.height()}); },
       [self](bool) { self->removeFromSuperview(); });
 }
 
@@ -76,16 +74,16 @@ void ErrorBanner::touchesBegan(const TouchSet&, const Event&) {}
 void ErrorBanner::touchesEnded(const TouchSet&, const Event&) { hide(); }
 
 void ErrorBanner::drawRect(GraphicsContext& context, Rect) {
-  const double width = bounds().width() - 2 * SideMargin;
+  const double width = bounds().width() - 2 * kSideMargin;
   const double titleH = textHeight(title_, titleFont(), width);
   const double subtitleH = textHeight(subtitle_, subtitleFont(), width);
-  const double total = titleH + (subtitleH > 0 ? LineGap + subtitleH : 0);
+  const double total = titleH + (subtitleH > 0 ? kLineGap + subtitleH : 0);
   double y = (bounds().height() - total) / 2;
   if (titleH > 0) {
-    context.drawText(title_, {SideMargin, y, width, titleH}, titleFont(), Color::white());
-    y += titleH + LineGap;
+    context.drawText(title_, {kSideMargin, y, width, titleH}, titleFont(), Color::white());
+    y += titleH + kLineGap;
   }
-  if (subtitleH > 0) context.drawText(subtitle_, {SideMargin, y, width, subtitleH}, subtitleFont(), Color::white());
+  if (subtitleH > 0) context.drawText(subtitle_, {kSideMargin, y, width, subtitleH}, subtitleFont(), Color::white());
 }
 
 void ErrorBanner::describe(platform::Dictionary& into) const {

@@ -15,15 +15,14 @@ class ViewController;
 
 class ErrorBanner : public View {
  public:
-  static constexpr double DisplaySeconds = 3.0;
-  static constexpr double SlideSeconds = 0.25;
+  static constexpr double kDisplaySeconds = 3.0;
+  static constexpr double kSlideSeconds = 0.25;
 
   // Shows a banner over the controller's view (loading the view if needed) and returns it.
   static std::shared_ptr<ErrorBanner> showInViewController(ViewController& controller, const std::string& title,
                                                            const std::string& subtitle);
 
   ErrorBanner(std::string title, std::string subtitle, double width);
-  ~ErrorBanner() override;
 
   // Slides the banner away and removes it from its superview when the slide ends.
   void hide();
@@ -42,7 +41,7 @@ class ErrorBanner : public View {
   std::string title_;
   std::string subtitle_;
   bool showing_ = false;
-  platform::dispatch::TimerHandle hideTimer_;
+  platform::dispatch::OwnedTimer hideTimer_;  // stops when the banner goes
 };
 
 }  // namespace ui

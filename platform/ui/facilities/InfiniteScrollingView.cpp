@@ -4,7 +4,7 @@
 
 namespace ui {
 
-InfiniteScrollingView::InfiniteScrollingView(double width) : ScrollExtensionView(Rect{0, 0, width, Height}) {}
+InfiniteScrollingView::InfiniteScrollingView(double width) : ScrollExtensionView(Rect{0, 0, width, kHeight}) {}
 
 void InfiniteScrollingView::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -16,7 +16,7 @@ void InfiniteScrollingView::setEnabled(bool enabled) {
 }
 
 void InfiniteScrollingView::placeBelowContent() {
-  if (ScrollView* scroll = scrollView()) setFrame({0, scroll->contentSize().height, scroll->bounds().width(), Height});
+  if (ScrollView* scroll = scrollView()) setFrame({0, scroll->contentSize().height, scroll->bounds().width(), kHeight});
 }
 
 void InfiniteScrollingView::scrollViewDidScroll() {
@@ -52,7 +52,7 @@ void InfiniteScrollingView::setBottomInset(bool grown) {
   ScrollView* scroll = scrollView();
   if (scroll == nullptr) return;
   EdgeInsets insets = scroll->contentInset();
-  insets.bottom = originalBottomInset_ + (grown ? Height : 0);
+  insets.bottom = originalBottomInset_ + (grown ? kHeight : 0);
   scroll->setContentInset(insets);
 }
 

@@ -21,12 +21,12 @@ namespace ui {
 
 namespace {
 
-constexpr double HudWindowLevel = 1500;
-constexpr double BoxSide = 100;
-constexpr double BoxRadius = 10;
-constexpr double MarkCentreY = 36;
-constexpr double RingRadius = 18;
-const Color BoxColor = Color::withWhite(0, 0.8);
+constexpr double kHudWindowLevel = 1500;
+constexpr double kBoxSide = 100;
+constexpr double kBoxRadius = 10;
+constexpr double kMarkCentreY = 36;
+constexpr double kRingRadius = 18;
+const Color kBoxColor = Color::withWhite(0, 0.8);
 
 platform::Font statusFont() { return platform::Font::boldSystemFont(16); }
 
@@ -64,15 +64,15 @@ class HudBox : public View {
       spinner_ = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
       addSubview(spinner_);
     }
-    Size size{BoxSide, BoxSide};
+    Size size{kBoxSide, kBoxSide};
     if (!status_.empty()) {
       const Size text = statusFont().sizeOfText(status_, {200, 300});
-      size.width = std::max(BoxSide, text.width + 28);
+      size.width = std::max(kBoxSide, text.width + 28);
       size.height = 80 + text.height;
     }
     const Rect screen = Screen::main().bounds();
     setFrame({(screen.width() - size.width) / 2, (screen.height() - size.height) / 2, size.width, size.height});
-    spinner_->setCenter({size.width / 2, status_.empty() ? size.height / 2 : MarkCentreY});
+    spinner_->setCenter({size.width / 2, status_.empty() ? size.height / 2 : kMarkCentreY});
     if (state_ == ProgressHUD::State::Spinning) spinner_->startAnimating();
     else spinner_->stopAnimating();
     setNeedsDisplay();
@@ -80,13 +80,13 @@ class HudBox : public View {
 
   void drawRect(GraphicsContext& context, Rect) override {
     const Rect b = bounds();
-    context.fillRoundedRect(b, BoxRadius, BoxColor);
-    const Point mark{b.width() / 2, status_.empty() ? b.height() / 2 : MarkCentreY};
+    context.fillRoundedRect(b, kBoxRadius, kBoxColor);
+    const Point mark{b.width() / 2, status_.empty() ? b.height() / 2 : kMarkCentreY};
     const Color white = Color::white();
     switch (state_) {
       case ProgressHUD::State::Progress:
-        strokeArc(context, mark, RingRadius, 1.0, Color::withWhite(0.35), 2);  // opaque: segments overlap
-        if (progress_ > 0) strokeArc(context, mark, RingRadius, progress_, white, 2);
+        strokeArc(context, mark, kRingRadius, 1.0, Color::withWhite(0.35), 2);  // opaque: segments overlap
+        if (progress_ > 0) strokeArc(context, mark, kRingRadius, progress_, white, 2);
         break;
       case ProgressHUD::State::Success:
         context.strokeLine({mark.x - 14, mark.y}, {mark.x - 4, mark.y + 10}, white, 4);
@@ -163,7 +163,7 @@ struct Hud {
   std::shared_ptr<Window> window;
   std::shared_ptr<HudView> view;
   Window* previousKey = nullptr;
-  platform::dispatch::TimerHandle dismissTimer;
+  platform::dispatch::OwnedTimer dismissTimer;
 };
 
 Hud& hud() {
@@ -189,7 +189,7 @@ void HudView::describe(platform::Dictionary& into) const {
 
 void present(ProgressHUD::State state, const std::string& status, double progress, ProgressHUD::MaskType mask) {
   Hud& h = hud();
-  h.dismissTimer.cancel();
+  h.dismissTimer.stop();
   h.state = state;
   h.status = status;
   h.progress = state == ProgressHUD::State::Progress ? std::clamp(progress, 0.0, 1.0) : -1;
@@ -197,7 +197,7 @@ void present(ProgressHUD::State state, const std::string& status, double progres
   if (!h.window) {
     const Rect screen = Screen::main().bounds();
     h.window = std::make_shared<Window>(screen);
-    h.window->setWindowLevel(HudWindowLevel);
+    h.window->setWindowLevel(kHudWindowLevel);
     h.window->setOpaque(false);
     h.view = std::make_shared<HudView>(Rect{0, 0, screen.width(), screen.height()});
     h.window->addSubview(h.view);
@@ -214,7 +214,7 @@ void showMark(ProgressHUD::State state, const std::string& status) {
   const auto mask = ProgressHUD::isVisible() ? hud().mask : ProgressHUD::MaskType::None;
   present(state, status, -1, mask);
   const double seconds = std::max(1.5, static_cast<double>(characterCount(status)) * 0.06 + 0.5);
-  hud().dismissTimer = platform::dispatch::after(seconds, [] { ProgressHUD::dismiss(); });
+  hud().dismissTimer.start(seconds, [] { ProgressHUD::dismiss(); });
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ void ProgressHUD::showSuccessWithStatus(const std::string& status) { showMark(St
 
 void ProgressHUD::dismiss() {
   Hud& h = hud();
-  h.dismissTimer.cancel();
+  h.dismissTimer.stop();
   h.state = State::Hidden;
   h.status.clear();
   h.progress = -1;

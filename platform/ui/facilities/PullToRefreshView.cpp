@@ -8,14 +8,14 @@ namespace ui {
 
 namespace {
 
-const Color TextColor = Color::darkGray();
+const Color kTextColor = Color::darkGray();
 
 platform::Font titleFont() { return platform::Font::boldSystemFont(14); }
 
 }  // namespace
 
 PullToRefreshView::PullToRefreshView(double width)
-    : ScrollExtensionView(Rect{0, -Height, width, Height}),
+    : ScrollExtensionView(Rect{0, -kHeight, width, kHeight}),
       titles_{"Pull to refresh...", "Release to refresh...", "Loading..."} {}
 
 const std::string& PullToRefreshView::titleForState(int state) const {
@@ -41,7 +41,7 @@ void PullToRefreshView::scrollViewDidScroll() {
 void PullToRefreshView::startAnimating() {
   ScrollView* scroll = scrollView();
   if (scroll != nullptr && std::abs(scroll->contentOffset().y + originalTopInset_) < 1e-9)
-    scroll->setContentOffset({scroll->contentOffset().x, -(originalTopInset_ + Height)}, true);
+    scroll->setContentOffset({scroll->contentOffset().x, -(originalTopInset_ + kHeight)}, true);
   setState(Loading);
 }
 
@@ -61,7 +61,7 @@ void PullToRefreshView::stateDidChange(State previous) {
   setLoadingInset(state() == Loading);
   if (state() == Loading) {
     if (ScrollView* scroll = scrollView(); scroll != nullptr && !scroll->isDragging()) {
-      const double rest = -(originalTopInset_ + Height);
+      const double rest = -(originalTopInset_ + kHeight);
       if (scroll->contentOffset().y < rest) scroll->setContentOffset({scroll->contentOffset().x, rest}, true);
     }
     if (previous == Triggered) runActionHandler();
@@ -72,7 +72,7 @@ void PullToRefreshView::setLoadingInset(bool loading) {
   ScrollView* scroll = scrollView();
   if (scroll == nullptr) return;
   EdgeInsets insets = scroll->contentInset();
-  insets.top = originalTopInset_ + (loading ? Height : 0);
+  insets.top = originalTopInset_ + (loading ? kHeight : 0);
   scroll->setContentInset(insets);
 }
 
@@ -81,14 +81,14 @@ void PullToRefreshView::drawRect(GraphicsContext& context, Rect) {
   const Rect b = bounds();
   const auto font = titleFont();
   const double h = font.lineHeight();
-  context.drawText(titleForState(state()), {60, (b.height() - h) / 2, b.width() - 120, h}, font, TextColor,
+  context.drawText(titleForState(state()), {60, (b.height() - h) / 2, b.width() - 120, h}, font, kTextColor,
                    platform::TextAlignment::Center);
   if (state() == Loading) return;  // the spinner shows instead of the arrow
   // The arrow points down while pulling and up once released would refresh.
   const double x = 40, mid = b.height() / 2, dir = state() == Triggered ? -1 : 1;
-  context.strokeLine({x, mid - 12 * dir}, {x, mid + 12 * dir}, TextColor, 2);
-  context.strokeLine({x - 6, mid + 6 * dir}, {x, mid + 12 * dir}, TextColor, 2);
-  context.strokeLine({x + 6, mid + 6 * dir}, {x, mid + 12 * dir}, TextColor, 2);
+  context.strokeLine({x, mid - 12 * dir}, {x, mid + 12 * dir}, kTextColor, 2);
+  context.strokeLine({x - 6, mid + 6 * dir}, {x, mid + 12 * dir}, kTextColor, 2);
+  context.strokeLine({x + 6, mid + 6 * dir}, {x, mid + 12 * dir}, kTextColor, 2);
 }
 
 std::shared_ptr<PullToRefreshView> pullToRefreshView(const ScrollView& scrollView) {

@@ -1,5 +1,6 @@
 #include "platform/ui/facilities/ScrollExtensionView.h"
 
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
@@ -11,16 +12,14 @@ ScrollExtensionView::ScrollExtensionView(Rect frame) : View(frame) {
   addSubview(spinner_);
 }
 
-ScrollExtensionView::~ScrollExtensionView() = default;
-
 ScrollView* ScrollExtensionView::scrollView() const { return dynamic_cast<ScrollView*>(superview()); }
 
 void ScrollExtensionView::followPan(ScrollView& scrollView) {
   if (following_) return;
   following_ = true;
-  std::weak_ptr<View> weak = weak_from_this();
+  const auto weak = platform::weakSelf(*this);
   scrollView.panGestureRecognizer().addTarget([weak](GestureRecognizer&) {
-    auto self = std::static_pointer_cast<ScrollExtensionView>(weak.lock());
+    auto self = weak.lock();
     if (self && self->scrollView() != nullptr && !self->isHidden()) self->scrollViewDidScroll();
   });
 }

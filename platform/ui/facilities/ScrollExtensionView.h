@@ -22,11 +22,9 @@ class ScrollView;
 class ScrollExtensionView : public View {
  public:
   enum State : int { Stopped = 0, Triggered = 1, Loading = 2, All = 10 };
-  static constexpr double Height = 60;
+  static constexpr double kHeight = 60;
   using ActionHandler = std::function<void()>;
   using StateObserver = std::function<void(int newState)>;
-
-  ~ScrollExtensionView() override;
 
   State state() const { return state_; }
   void setActionHandler(ActionHandler handler) { handler_ = std::move(handler); }

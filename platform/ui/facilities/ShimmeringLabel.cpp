@@ -1,5 +1,7 @@
 #include "platform/ui/facilities/ShimmeringLabel.h"
 
+#include "platform/foundation/SharedSelf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,14 +9,12 @@ namespace ui {
 
 namespace {
 
-constexpr double FrameSeconds = 1.0 / 30;
-constexpr int BandSlices = 12;  // the band fades in and out over its slices
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr int kBandSlices = 12;  // the band fades in and out over its slices
 
 }  // namespace
 
 ShimmeringLabel::ShimmeringLabel(Rect frame) : Label(frame) {}
-
-ShimmeringLabel::~ShimmeringLabel() { frameTimer_.cancel(); }
 
 void ShimmeringLabel::setShimmerColor(Color color) {
   shimmerColor_ = color;
@@ -28,7 +28,7 @@ void ShimmeringLabel::setShimmerPeriod(double seconds) {
 void ShimmeringLabel::startShimmering() {
   shimmering_ = true;
   startTime_ = platform::dispatch::now();
-  frameTimer_.cancel();
+  frameTimer_.stop();
   scheduleFrame();
   setNeedsDisplay();
 }
@@ -36,21 +36,21 @@ void ShimmeringLabel::startShimmering() {
 void ShimmeringLabel::stopShimmering() {
   if (!shimmering_) return;
   shimmering_ = false;
-  frameTimer_.cancel();
+  frameTimer_.stop();
   setNeedsDisplay();
 }
 
 void ShimmeringLabel::scheduleFrame() {
-  std::weak_ptr<View> weak = weak_from_this();
-  frameTimer_ = platform::dispatch::after(FrameSeconds, [weak] {
-    auto self = std::static_pointer_cast<ShimmeringLabel>(weak.lock());
+  const auto weak = platform::weakSelf(*this);
+  frameTimer_.start(kFrameSeconds, [weak] {
+    auto self = weak.lock();
     if (!self || !self->shimmering_) return;
     self->setNeedsDisplay();
     self->scheduleFrame();
   });
 }
 
-double ShimmeringLabel::bandWidth(Rect textRect) const { return std::max(8.0, textRect.width() * BandFraction); }
+double ShimmeringLabel::bandWidth(Rect textRect) const { return std::max(8.0, textRect.width() * kBandFraction); }
 
 std::optional<double> ShimmeringLabel::bandCenterX() const {
   if (!shimmering_) return std::nullopt;
@@ -68,17 +68,17 @@ void ShimmeringLabel::drawTextInRect(GraphicsContext& context, Rect rect) {
   // The text once more in the shimmer colour, seen through the band's slices; the middle slices
   // are the strongest.
   const double band = bandWidth(rect);
-  const double slice = band / BandSlices;
+  const double slice = band / kBandSlices;
   const bool oneLine = numberOfLines() == 1;
   const bool wraps = lineBreakMode() == LineBreakMode::WordWrap || lineBreakMode() == LineBreakMode::CharWrap;
   const LineBreakMode mode = oneLine ? (wraps ? LineBreakMode::Clip : lineBreakMode())
                                      : (lineBreakMode() == LineBreakMode::CharWrap ? LineBreakMode::CharWrap
                                                                                    : LineBreakMode::WordWrap);
-  for (int i = 0; i < BandSlices; ++i) {
+  for (int i = 0; i < kBandSlices; ++i) {
     const double x = *centre - band / 2 + i * slice;
     const Rect clip = Rect{x, rect.minY(), slice, rect.height()}.intersection(rect);
     if (clip.isEmpty()) continue;
-    const double offCentre = std::abs((i + 0.5) / BandSlices - 0.5) * 2;  // 0 in the middle, 1 at the edges
+    const double offCentre = std::abs((i + 0.5) / kBandSlices - 0.5) * 2;  // 0 in the middle, 1 at the edges
     const platform::GraphicsStateScope saved(context);
     context.clipToRect(clip);
     context.drawText(text(), rect, font(), shimmerColor_.withAlpha(shimmerColor_.a * (1 - offCentre)), textAlignment(),

@@ -12,7 +12,6 @@ namespace ui {
 class ShimmeringLabel : public Label {
  public:
   explicit ShimmeringLabel(Rect frame = {});
-  ~ShimmeringLabel() override;
 
   Color shimmerColor() const { return shimmerColor_; }
   void setShimmerColor(Color color);
@@ -26,7 +25,7 @@ class ShimmeringLabel : public Label {
   bool isShimmering() const { return shimmering_; }
 
   // Width of the band as a part of the text's width.
-  static constexpr double BandFraction = 0.35;
+  static constexpr double kBandFraction = 0.35;
   // The band's centre in the label's bounds coordinates now, or nullopt while not shimmering.
   // It runs from half a band left of the text to half a band right of it in each period.
   std::optional<double> bandCenterX() const;
@@ -42,7 +41,7 @@ class ShimmeringLabel : public Label {
   double shimmerPeriod_ = 2.0;
   bool shimmering_ = false;
   double startTime_ = 0;
-  platform::dispatch::TimerHandle frameTimer_;
+  platform::dispatch::OwnedTimer frameTimer_;  // the next frame; stops when the label goes
 };
 
 }  // namespace ui

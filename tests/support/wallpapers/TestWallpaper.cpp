@@ -37,6 +37,7 @@
 
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/springboard/ProceduralWallpaper.h"
 #include "platform/ui/View.h"
 
@@ -87,7 +88,7 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   }
   ~TestWallpaper() override { record("dealloc"); }
 
-  std::shared_ptr<ui::View> view() override { return std::static_pointer_cast<ui::View>(shared_from_this()); }
+  std::shared_ptr<ui::View> view() override { return platform::sharedSelf(*this); }
   void setAnimating(bool animating) override {
     record(std::string("setAnimating ") + (animating ? "YES" : "NO"));
     animatingSince_ = animating ? platform::dispatch::now() : -1;

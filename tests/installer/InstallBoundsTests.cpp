@@ -138,7 +138,7 @@ struct LimitCase {
 
 const LimitCase kLimitCases[] = {
     {"TooManyEntries", "PackageEntryLimit", "20", false, "the package holds 28 entries, more than the limit of 20"},
-    {"TooManyBytes", "PackageUnpackedLimit", "3000000", false, "bytes, more than the limit of 3000000"},
+    {"TooManyBytes", "PackageUnpackedLimit", "1000000", false, "bytes, more than the limit of 1000000"},
     {"ExpandsTooFar", "PackageExpansionLimit", "10", true, "more than 10 times its size"},
 };
 

@@ -12,6 +12,8 @@ class ViewerController : public ui::ViewController {
   explicit ViewerController(std::shared_ptr<WallpaperHost> host);
 
   void loadView() override;
+  // Light content over the wallpaper, as the home screen shows it.
+  ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
   void motionEnded(const ui::Event& event) override;
 
   WallpaperHost& host() const { return *host_; }

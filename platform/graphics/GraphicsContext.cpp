@@ -10,15 +10,16 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/graphics/FontImpl.h"
 #include "platform/graphics/GraphicsContextImpl.h"
 #include "platform/graphics/ImageImpl.h"
+#include "platform/graphics/PainterBands.h"
 
 namespace platform {
 
@@ -103,65 +104,9 @@ TextCache& textCache() {
   return cache;
 }
 
-// Qt's raster engine hands every blend of 96 spans or more (a span: a run of pixels of one row) to
-// its global thread pool, in pieces of 64 spans, and waits for them. On a phone's screen a piece is
-// a few microseconds of work, less than waking a thread costs; with other work on the machine a
-// piece may wait for its thread for milliseconds; and on one core the pieces only add the
-// switching. So a large picture or fill without rotation is given to the painter in bands of device
-// rows, each under a clip, too few rows to reach that threshold: one span a row where the picture's
-// edges lie on whole pixels, up to three where they do not (the partly covered pixels at either
-// end), a few more for a turned one. Neither turned nor mirrored, the pixels are exactly those the
-// painter draws in one piece; turned or mirrored, a few pixels (the edges where two bands meet) may
-// come out up to 3 levels (of 255) apart. Shapes (rounded rectangles, ellipses) and text go to the
-// painter whole.
-constexpr int kThreadedSpans = 96;
-constexpr int kRowsAligned = kThreadedSpans - 1;
-constexpr int kRowsUnaligned = (kThreadedSpans - 1) / 3;
-constexpr int kRowsTurned = 16;
-std::atomic<bool> drawsInBands{true};
-
-bool onWholePixels(double value) { return std::fabs(value - std::round(value)) < 1e-6; }
-
-// Runs `draw`, which paints within `area` (the painter's coordinates), in bands as above when
-// that is large.
-template <typename Draw>
-void inBands(QPainter& painter, const QRectF& area, Draw&& draw) {
-  const QTransform t = painter.deviceTransform();
-  if (!drawsInBands.load(std::memory_order_relaxed) || t.type() > QTransform::TxShear || painter.device() == nullptr) {
-    draw();
-    return;
-  }
-  const bool turned = t.type() > QTransform::TxScale;
-  QRectF device = t.mapRect(area);
-  const bool aligned = onWholePixels(device.left()) && onWholePixels(device.top()) && onWholePixels(device.right()) &&
-                       onWholePixels(device.bottom());
-  device &= QRectF(0, 0, painter.device()->width(), painter.device()->height());
-  if (painter.hasClipping()) device &= t.mapRect(painter.clipBoundingRect());
-  if (!(device.height() > 0 && device.width() > 0)) {
-    draw();  // nothing shows (or an odd number): the painter knows best
-    return;
-  }
-  const int rows = turned ? kRowsTurned : aligned ? kRowsAligned : kRowsUnaligned;
-  const int top = static_cast<int>(std::floor(device.top())), bottom = static_cast<int>(std::ceil(device.bottom()));
-  if (bottom - top <= rows) {
-    draw();
-    return;
-  }
-  const int left = static_cast<int>(std::floor(device.left())), right = static_cast<int>(std::ceil(device.right()));
-  const QTransform world = painter.worldTransform();
-  for (int y = top; y < bottom; y += rows) {
-    painter.save();
-    painter.resetTransform();
-    painter.setClipRect(QRect(left, y, right - left, std::min(rows, bottom - y)), Qt::IntersectClip);
-    painter.setWorldTransform(world);
-    draw();
-    painter.restore();
-  }
-}
-
 }  // namespace
 
-void GraphicsContext::setDrawsLargeAreasInBands(bool inBands) { drawsInBands.store(inBands, std::memory_order_relaxed); }
+void GraphicsContext::setDrawsLargeAreasInBands(bool inBands) { bands::setEnabled(inBands); }
 
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -229,26 +174,28 @@ void GraphicsContext::fillRect(Rect rect, Color color) {
   const QTransform t = p.deviceTransform();
   const QRectF device = t.mapRect(area);
   if (fill.alpha() == 255 && p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-      t.type() <= QTransform::TxScale && onWholePixels(device.left()) && onWholePixels(device.top()) &&
-      onWholePixels(device.right()) && onWholePixels(device.bottom())) {
+      t.type() <= QTransform::TxScale && bands::onWholePixels(device.left()) && bands::onWholePixels(device.top()) &&
+      bands::onWholePixels(device.right()) && bands::onWholePixels(device.bottom())) {
     p.fillRect(area, fill);
     return;
   }
-  inBands(p, area, [&] { p.fillRect(area, fill); });
+  bands::rectInBands(p, area, [&] { p.fillRect(area, fill); });
 }
 
 void GraphicsContext::fillRoundedRect(Rect rect, double radius, Color color) {
   QPainter& p = *impl_->painter;
   p.setPen(Qt::NoPen);
   p.setBrush(qColor(color));
-  p.drawRoundedRect(qRect(rect), radius, radius);
+  const QRectF area = qRect(rect);
+  bands::roundedRectInBands(p, area, radius, [&] { p.drawRoundedRect(area, radius, radius); });
 }
 
 void GraphicsContext::fillEllipse(Rect rect, Color color) {
   QPainter& p = *impl_->painter;
   p.setPen(Qt::NoPen);
   p.setBrush(qColor(color));
-  p.drawEllipse(qRect(rect));
+  const QRectF area = qRect(rect);
+  bands::roundedRectInBands(p, area, std::numeric_limits<double>::infinity(), [&] { p.drawEllipse(area); });
 }
 
 void GraphicsContext::strokeRect(Rect rect, Color color, double lineWidth) {
@@ -276,7 +223,7 @@ void GraphicsContext::fillLinearGradient(Rect rect, Point start, Point end, cons
   gradient.setStops(qStops(stops));
   QPainter& p = *impl_->painter;
   const QRectF area = qRect(rect);
-  inBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
+  bands::rectInBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
 }
 
 void GraphicsContext::fillRadialGradient(Rect rect, Point center, double radius, const GradientStops& stops) {
@@ -284,7 +231,7 @@ void GraphicsContext::fillRadialGradient(Rect rect, Point center, double radius,
   gradient.setStops(qStops(stops));
   QPainter& p = *impl_->painter;
   const QRectF area = qRect(rect);
-  inBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
+  bands::rectInBands(p, area, [&] { p.fillRect(area, QBrush(gradient)); });
 }
 
 void GraphicsContext::drawImage(const Image& image, Rect destination, std::optional<Rect> sourcePixels) {
@@ -292,7 +239,7 @@ void GraphicsContext::drawImage(const Image& image, Rect destination, std::optio
   const QRectF from = sourcePixels ? qRect(*sourcePixels) : QRectF(0, 0, source.width(), source.height());
   QPainter& p = *impl_->painter;
   const QRectF to = qRect(destination);
-  inBands(p, to, [&] { p.drawImage(to, source, from); });
+  bands::rectInBands(p, to, [&] { p.drawImage(to, source, from); });
 }
 
 void GraphicsContext::drawImageWithCapInsets(const Image& image, Rect destination, EdgeInsets caps) {
@@ -320,7 +267,7 @@ void GraphicsContext::drawImageWithCapInsets(const Image& image, Rect destinatio
       const QRectF from(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]);
       const QRectF to(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]);
       if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0) continue;
-      inBands(p, to, [&] { p.drawImage(to, source, from); });
+      bands::rectInBands(p, to, [&] { p.drawImage(to, source, from); });
     }
   }
 }

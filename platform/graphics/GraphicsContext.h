@@ -76,11 +76,11 @@ class GraphicsContext {
 
   Impl& impl() { return *impl_; }
 
-  // Whether large pictures and fills without rotation go to the window system's painter in bands
-  // of rows (the default), which keeps it from spreading them over threads of its own at a cost
-  // greater than the work (see GraphicsContext.cpp); the pixels are the same either way (within 3
-  // levels on a few pixels of a turned or mirrored drawing). For the whole process; meant for tests
-  // and measurements.
+  // Whether large pictures, fills, gradients and filled shapes go to the window system's painter
+  // in bands of rows (the default), which keeps it from spreading them over threads of its own at
+  // a cost greater than the work (see PainterBands.h); the pixels are the same either way (within
+  // a few levels on a few pixels of a turned or mirrored drawing). For the whole process; meant
+  // for tests and measurements.
   static void setDrawsLargeAreasInBands(bool inBands);
 
  private:

@@ -1,7 +1,7 @@
-// Large pictures and fills on a screen-sized bitmap: they reach the window system's painter in
-// bands, which keeps its own thread pool idle (a blend of 96 spans or more would be spread over
-// it), and draw the same pixels as in one piece (turned or mirrored ones within 3 levels on a few
-// pixels).
+// Large pictures, fills and filled shapes on a screen-sized bitmap: they reach the window system's
+// painter in bands, which keeps its own thread pool idle (a blend of 96 spans or more would be
+// spread over it), and draw the same pixels as in one piece (turned or mirrored ones within a few
+// levels on a few pixels).
 
 #include <gtest/gtest.h>
 
@@ -77,54 +77,86 @@ std::shared_ptr<Image> gradientPicture(int width, int height, bool opaque) {
   return Image::fromArgb(width, height, argb, 2);
 }
 
+// How far apart (in levels of 255) a pixel drawn in bands may come out from one drawn whole, where
+// bands meet: none on the device's axes; a few for a turned or mirrored drawing; more where the
+// picture itself jumps sharply from texel to texel (the noise-like test picture, enlarged).
+constexpr int kExact = 0, kTurned = 3, kTurnedOverSharpTexels = 5;
+
 struct Drawing {
   const char* what;
-  bool turned;  // or mirrored
+  int levels;
   std::function<void(GraphicsContext&)> draw;
 };
 
 std::vector<Drawing> drawings() {
   const auto screenPicture = gradientPicture(640, 1136, true);
   const auto picture = gradientPicture(150, 250, false);
+  const auto hand = gradientPicture(12, 560, false);  // a clock's hand, as tall as its dial
   return {
-      {"a screen's picture on whole pixels", false,
+      {"a screen's picture on whole pixels", kExact,
        [screenPicture](GraphicsContext& c) { c.drawImage(*screenPicture, {0, 0, 320, 568}); }},
-      {"a picture scaled between pixels", false,
+      {"a picture scaled between pixels", kExact,
        [picture](GraphicsContext& c) { c.drawImage(*picture, {0.3, 0.7, 300.2, 500.9}); }},
-      {"a picture upside down", true,
+      {"a picture upside down", kTurned,
        [picture](GraphicsContext& c) {
          c.translate(0, 568);
          c.scale(1, -1);
          c.drawImage(*picture, {3.3, 7.1, 310, 400});
        }},
-      {"a picture faded", false,
+      {"a picture faded", kExact,
        [picture](GraphicsContext& c) {
          c.setAlpha(0.6);
          c.drawImage(*picture, {10, 10, 300, 540});
        }},
-      {"a translucent fill", false, [](GraphicsContext& c) { c.fillRect({0.5, 3.25, 300, 500}, Color(0.2, 0.3, 0.4, 0.5)); }},
-      {"a linear gradient", false,
+      {"a translucent fill", kExact, [](GraphicsContext& c) { c.fillRect({0.5, 3.25, 300, 500}, Color(0.2, 0.3, 0.4, 0.5)); }},
+      {"a linear gradient", kExact,
        [](GraphicsContext& c) {
          c.fillLinearGradient({0, 0, 320, 568}, {0, 0}, {0, 568}, {{0, Color::red()}, {1, Color(0, 0, 1, 0.4)}});
        }},
-      {"a radial gradient", false,
+      {"a radial gradient", kExact,
        [](GraphicsContext& c) {
          c.fillRadialGradient({0, 0, 320, 568}, {100, 150}, 300, {{0, Color(1, 1, 1, 0.3)}, {1, Color::clear()}});
        }},
-      {"a nine-part picture", false,
+      {"a nine-part picture", kExact,
        [picture](GraphicsContext& c) { c.drawImageWithCapInsets(*picture, {5, 5, 310, 550}, {20, 20, 20, 20}); }},
-      {"a turned picture", true,
+      {"a turned picture", kTurned,
        [picture](GraphicsContext& c) {
          c.translate(160, 284);
          c.rotate(0.6);
          c.drawImage(*picture, {-50, -120, 100, 240});
        }},
-      {"a turned fill", true,
+      {"a turned fill", kTurned,
        [](GraphicsContext& c) {
          c.translate(160, 284);
          c.rotate(-0.3);
          c.fillRect({-5, -150, 10, 300}, Color(0, 0, 0, 0.8));
        }},
+      // Turned nearly flat, an edge crosses dozens of pixels in one row.
+      {"a hand turned nearly flat", kTurned,
+       [hand](GraphicsContext& c) {
+         c.translate(160, 284);
+         c.rotate(1.52);
+         c.drawImage(*hand, {-3, -140, 6, 280});
+       }},
+      {"a picture turned a little", kTurnedOverSharpTexels,
+       [picture](GraphicsContext& c) {
+         c.translate(160, 284);
+         c.rotate(0.03);
+         c.drawImage(*picture, {-140, -230, 280, 460});
+       }},
+      {"a fill turned nearly flat", kTurned,
+       [](GraphicsContext& c) {
+         c.translate(160, 284);
+         c.rotate(-1.55);
+         c.fillRect({-4, -150, 8, 300}, Color(0.8, 0.1, 0.1, 0.9));
+       }},
+      {"an alert's rounded box", kExact,
+       [](GraphicsContext& c) { c.fillRoundedRect({25, 215, 270, 138}, 7, Color::withWhite(0.97, 0.98)); }},
+      {"a rounded box between pixels", kExact,
+       [](GraphicsContext& c) { c.fillRoundedRect({10.3, 40.7, 299.5, 480.2}, 40, Color(0.1, 0.5, 0.9, 0.7)); }},
+      {"an ellipse", kExact, [](GraphicsContext& c) { c.fillEllipse({20.5, 60.25, 280, 440}, Color(0.9, 0.2, 0.1, 0.6)); }},
+      {"a round dot on whole pixels", kExact,
+       [](GraphicsContext& c) { c.fillEllipse({60, 200, 200, 200}, Color::withWhite(1, 0.8)); }},
   };
 }
 
@@ -173,11 +205,11 @@ TEST_F(LargeDrawing, DrawsTheSamePixelsInBands) {
         for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(pixels::channel(a, shift) - pixels::channel(b, shift)));
       }
     }
-    if (drawing.turned) {
-      EXPECT_LE(most, 3) << drawing.what;
-      EXPECT_LT(differing, 2000) << drawing.what;  // the edges where bands meet
-    } else {
+    if (drawing.levels == kExact) {
       EXPECT_EQ(differing, 0) << drawing.what;
+    } else {
+      EXPECT_LE(most, drawing.levels) << drawing.what;
+      EXPECT_LT(differing, 2000) << drawing.what;  // the edges where bands meet
     }
   }
 }

@@ -1,5 +1,5 @@
 // The home screen's benchmark: every wallpaper bundle that the build made, loaded and shown through
-// the home screen's own path (dlopen, the principal class, the view tree with the wallpaper strip,
+// the home screen's own path (dlopen, the principal class, the view tree with its strip hidden,
 // the emitters, the compositing of the whole screen) at 640 x 1136 for 300 frames of 1/60 s on the
 // manual clock. The fireworks (Halvenor, Murdelle) run their shake burst (birth rate 8.0), the fire
 // sign (Brenquil) burns at amount 4.0 (a touch at the top of the screen); the camera (Ostrelid) sees
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   {
     const bench::OneCore pinned;
     const bench::FrameFigures stock = bench::timeScreenFrames(*window, frames, "", bench::DrawRule::EveryFrame);
-    std::printf("the home screen without a wallpaper (stock background and strip), one core: median %.3f ms, "
+    std::printf("the home screen without a wallpaper (stock background), one core: median %.3f ms, "
                 "cpu %.3f ms a frame\n", stock.median, stock.cpu);
   }
   for (const home::InstalledWallpaper& wallpaper : home->installed()) {

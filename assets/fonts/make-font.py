@@ -10,7 +10,7 @@ line's ascender and descender as fractions of the em (hhea, typo and win metrics
 gap); without it the source's line stays. Outlines, advances, copyright and licence records stay as
 they are. The output is the same bytes on every build (the head table's modification time is kept).
 
-The faces made (see cmake/TapestraFonts.cmake):
+The faces made (see cmake/FontFaces.cmake):
 - the lock screen clock's "Helvetica Neue LT Pro" from DejaVu Sans ExtraLight (fonts-dejavu-extra),
   with a line of 0.85 + 0.16 em: the clock is an 84-point line in an 85-point label (DejaVu's own
   line is 1.16 em, which the label would push down and clip);

@@ -68,6 +68,12 @@ std::optional<std::vector<std::string>> relativeComponents(const std::string& na
   return components;
 }
 
+// Opens the current entry for reading; `password` null or empty for an entry without encryption.
+bool openCurrentEntry(unzFile archive, const char* password) {
+  const bool encrypted = password != nullptr && *password != '\0';
+  return (encrypted ? unzOpenCurrentFilePassword(archive, password) : unzOpenCurrentFile(archive)) == UNZ_OK;
+}
+
 bool isSymbolicLinkEntry(const unz_file_info64& info) {
   return (info.version >> 8) == kHostUnix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
@@ -129,8 +135,7 @@ class Extraction {
     if (!components || isSymbolicLinkEntry(info)) return false;
     if (name.back() == '/') return output_.createFolder(*components) != ZipOutputFolder::Status::Unsafe;
 
-    const int opened = password_ ? unzOpenCurrentFilePassword(archive_, password_) : unzOpenCurrentFile(archive_);
-    if (opened != UNZ_OK) return false;
+    if (!openCurrentEntry(archive_, password_)) return false;
     int descriptor = -1;
     const auto status = output_.createFile(*components, &descriptor);
     if (status != ZipOutputFolder::Status::Ok) {
@@ -168,6 +173,9 @@ std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipP
     entry.size = info.uncompressed_size;
     entry.compressedSize = info.compressed_size;
     entry.folder = !entry.name.empty() && entry.name.back() == '/';
+    if (const auto components = relativeComponents(entry.name)) {
+      for (const std::string& component : *components) entry.path += (entry.path.empty() ? "" : "/") + component;
+    }
     entries.push_back(std::move(entry));
   }
   if (step != UNZ_END_OF_LIST_OF_FILE) return std::nullopt;
@@ -178,7 +186,7 @@ ExtractionResult extract(const std::string& zipPath, const std::string& folder, 
                          std::uint64_t budget) {
   Archive archive(zipPath);
   if (archive.get() == nullptr) return {};
-  return Extraction(archive.get(), folder, password && *password ? password : nullptr, budget).run();
+  return Extraction(archive.get(), folder, password, budget).run();
 }
 
 std::optional<std::string> readEntry(const std::string& zipPath, const std::string& name, const char* password,
@@ -191,10 +199,7 @@ std::optional<std::string> readEntry(const std::string& zipPath, const std::stri
     if (!currentEntry(archive.get(), &info, &entryName)) return std::nullopt;
     if (entryName != name) continue;
     if (info.uncompressed_size > maxBytes) return std::nullopt;
-    const bool encrypted = password != nullptr && *password != '\0';
-    if ((encrypted ? unzOpenCurrentFilePassword(archive.get(), password) : unzOpenCurrentFile(archive.get())) !=
-        UNZ_OK)
-      return std::nullopt;
+    if (!openCurrentEntry(archive.get(), password)) return std::nullopt;
     std::string data;
     char buffer[kChunkSize];
     int count = 0;

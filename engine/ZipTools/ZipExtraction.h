@@ -19,6 +19,8 @@ namespace ziptools {
 // One entry of an archive's central directory.
 struct DirectoryEntry {
   std::string name;                 // as stored, backslashes turned into slashes
+  std::string path;                 // where the extraction puts it below the folder ("" where it
+                                    // refuses the name: absolute, or climbing out with "..")
   std::uint64_t size = 0;           // uncompressed, as the directory says
   std::uint64_t compressedSize = 0;
   bool folder = false;              // the name ends in "/"

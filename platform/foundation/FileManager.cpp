@@ -39,14 +39,6 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
 }
 
 // The path without trailing slashes ("/" stays).
-// Flushes a folder's entries (a rename into it) to the disk; best effort.
-void syncDirectory(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string_view trimTrailingSlashes(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   return path;
@@ -181,12 +173,21 @@ bool writeFile(const std::string& path, const Data& bytes, bool atomic) {
     ::unlink(temp.c_str());
     return false;
   }
-  syncDirectory(deletingLastPathComponent(target));
+  const std::string folder = deletingLastPathComponent(target);
+  flushToDisk(folder.empty() ? "." : folder);  // best effort: the new file stands either way
   return true;
 }
 
 bool writeFile(const std::string& path, std::string_view text, bool atomic) {
   return writeFile(path, Data(text.begin(), text.end()), atomic);
+}
+
+bool flushToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  ::close(fd);
+  return flushed;
 }
 
 std::optional<std::uint64_t> fileSize(const std::string& path) {

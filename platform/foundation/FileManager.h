@@ -33,6 +33,9 @@ std::optional<Data> readFile(const std::string& path);
 // (the folder flushed too), so a failed write or a crash leaves the old file whole.
 bool writeFile(const std::string& path, const Data& bytes, bool atomic = true);
 bool writeFile(const std::string& path, std::string_view text, bool atomic = true);
+// Flushes a file, or a folder's entries (what was renamed into it), to the disk; false when it
+// cannot be opened (a symbolic link is not followed) or flushed.
+bool flushToDisk(const std::string& path);
 
 std::optional<std::uint64_t> fileSize(const std::string& path);
 std::optional<Date> modificationDate(const std::string& path);

@@ -1,6 +1,5 @@
 #include "app/DynamicWall/ListView/FileHelpers.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,12 +113,7 @@ bool writePng(const std::shared_ptr<platform::Image>& image, const std::string& 
 bool copyBesideWithCmd(const std::string& source, const std::string& dest) {
   static std::atomic<unsigned> copies{0};
   const std::string aside = dest + ".cp-" + std::to_string(::getpid()) + "-" + std::to_string(++copies);
-  bool copied = copyFileWithCmd(source, aside);
-  if (copied) {
-    const int fd = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
-    copied = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-  }
+  const bool copied = copyFileWithCmd(source, aside) && platform::fs::flushToDisk(aside);
   if (copied && ::rename(aside.c_str(), dest.c_str()) == 0) return true;
   if (copied) platform::log(source + " to " + dest + " -- err:" + userInfo(dest, lastError()));
   std::error_code ignored;

@@ -95,21 +95,13 @@ std::optional<std::string> settleTree(const std::string& bundle, const std::stri
   return std::nullopt;
 }
 
-bool flush(const std::string& path, bool folder) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0;
-  ::close(fd);
-  return flushed;
-}
-
 // Every file and folder of the tree on the disk, the tree's own folder last.
 bool flushTree(const std::string& root) {
   std::error_code error;
   for (stdfs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (!flush(it->path().string(), it->symlink_status(error).type() == stdfs::file_type::directory)) return false;
+    if (!platform::fs::flushToDisk(it->path().string())) return false;
   }
-  return !error && flush(root, true);
+  return !error && platform::fs::flushToDisk(root);
 }
 
 // Puts the staged bundle at `target`. With an old bundle there, the two trade places in one step
@@ -196,27 +188,13 @@ std::optional<std::string> limitError(const std::vector<ziptools::DirectoryEntry
   return std::nullopt;
 }
 
-// The path below the staging folder that an entry's name gives, as the extraction makes it.
-std::string relativePath(const std::string& name) {
-  std::string path;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    const std::string component = name.substr(start, end - start);
-    if (!component.empty() && component != ".") path += (path.empty() ? "" : "/") + component;
-    start = end + 1;
-  }
-  return path;
-}
-
 // Whether every entry of the directory is in the staged tree, as a folder or as a plain file of the
 // entry's size: the extraction skips an entry whose file cannot be made (no room, no inode left).
 std::optional<std::string> treeError(const std::string& staging,
                                      const std::vector<ziptools::DirectoryEntry>& directory) {
   std::set<std::string> seen;
   for (const auto& entry : directory) {
-    const std::string path = relativePath(entry.name);
+    const std::string& path = entry.path;
     if (!seen.insert(path).second) return "the package names " + path + " twice";
     struct stat status {};
     if (::lstat((staging + "/" + path).c_str(), &status) != 0)
@@ -283,13 +261,6 @@ std::optional<std::string> refusedVersion(const std::string& bundleName, const s
   return "the package's " + bundleName + " " + version + " is older than the installed " + *installed;
 }
 
-int removeStagingLeftovers() {
-  std::string why;
-  InstallLock lock;
-  if (!lock.acquire(std::chrono::milliseconds(0), &why)) return 0;  // an install runs: its folder is live
-  return removeStagingFolders();
-}
-
 Result install(const std::string& zipPath, const std::string& bundleName, const std::string& password) {
   return install(Package{zipPath, bundleName, password, {}, Limits::fromSettings()});
 }
@@ -343,7 +314,7 @@ Result install(const Package& package) {
 
   const std::string target = folder + "/" + bundleName + ".bundle";
   if (auto why = swapIn(staged, target, staging)) return failed(*why);
-  flush(folder, true);
+  platform::fs::flushToDisk(folder);
   // What is left in the staging folder is the old plug-in, if there was one.
   FileHelpers::removeFile(staging);
   return {true, {}};

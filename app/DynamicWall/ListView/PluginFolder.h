@@ -70,8 +70,4 @@ std::optional<std::string> refusedVersion(const std::string& bundleName, const s
 // are digits, else as text; missing parts count as 0. Negative, 0 or positive.
 int compareVersions(const std::string& a, const std::string& b);
 
-// Removes the staging folders that earlier installs left, when no install holds the lock now; the
-// number removed.
-int removeStagingLeftovers();
-
 }  // namespace PluginFolder

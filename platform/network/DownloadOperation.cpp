@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 
 namespace platform::network {
@@ -60,11 +61,12 @@ DownloadOperation::DownloadOperation(std::string url, std::string targetPath)
 }
 
 std::int64_t DownloadOperation::defaultDownloadLimit() {
-  return static_cast<std::int64_t>(positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
+  return static_cast<std::int64_t>(
+      platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
 }
 
 double DownloadOperation::defaultDownloadDeadline() {
-  return positiveSetting("HTTPDownloadDeadline", kFallbackDownloadDeadline);
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadDeadline", kFallbackDownloadDeadline);
 }
 
 int DownloadOperation::removeLeftoverTemporaries(const std::string& folder) {

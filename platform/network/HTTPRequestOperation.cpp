@@ -25,16 +25,17 @@ std::string lowercase(std::string text) {
 
 }  // namespace
 
-double HTTPRequestOperation::positiveSetting(const std::string& key, double fallback) {
-  return platform::Bundle::mainBundle()->positiveSetting(key, fallback);
+double HTTPRequestOperation::defaultTimeoutInterval() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPTimeout", kFallbackTimeout);
 }
 
-double HTTPRequestOperation::defaultTimeoutInterval() { return positiveSetting("HTTPTimeout", kFallbackTimeout); }
-
-double HTTPRequestOperation::defaultDeadline() { return positiveSetting("HTTPDeadline", kFallbackDeadline); }
+double HTTPRequestOperation::defaultDeadline() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDeadline", kFallbackDeadline);
+}
 
 std::int64_t HTTPRequestOperation::defaultMaximumContentLength() {
-  return static_cast<std::int64_t>(positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
+  return static_cast<std::int64_t>(
+      platform::Bundle::mainBundle()->positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
 }
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string url) {

@@ -87,9 +87,6 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // The main bundle's "HTTPAnswerLimit" setting, else 1 MiB.
   static std::int64_t defaultMaximumContentLength();
 
-  // The main bundle's Bundle::positiveSetting.
-  static double positiveSetting(const std::string& key, double fallback);
-
  protected:
   explicit HTTPRequestOperation(std::string url);
 

@@ -174,8 +174,7 @@ void GraphicsContext::fillRect(Rect rect, Color color) {
   const QTransform t = p.deviceTransform();
   const QRectF device = t.mapRect(area);
   if (fill.alpha() == 255 && p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-      t.type() <= QTransform::TxScale && bands::onWholePixels(device.left()) && bands::onWholePixels(device.top()) &&
-      bands::onWholePixels(device.right()) && bands::onWholePixels(device.bottom())) {
+      t.type() <= QTransform::TxScale && bands::onWholePixels(device)) {
     p.fillRect(area, fill);
     return;
   }

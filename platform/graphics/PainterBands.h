@@ -98,6 +98,11 @@ void drawInBands(QPainter& painter, QRectF device, RowsFrom&& rowsFrom, Draw&& d
 }
 
 inline bool onWholePixels(double value) { return std::fabs(value - std::round(value)) < 1e-6; }
+// Whether every edge of a rectangle of the device lies on whole pixels.
+inline bool onWholePixels(const QRectF& device) {
+  return onWholePixels(device.left()) && onWholePixels(device.top()) && onWholePixels(device.right()) &&
+         onWholePixels(device.bottom());
+}
 
 // Runs `draw`, which paints the rectangle `area` of the painter's coordinates (a picture, a fill,
 // a gradient), in bands when that is large.
@@ -114,9 +119,7 @@ void rectInBands(QPainter& painter, const QRectF& area, Draw&& draw) {
     drawInBands(painter, device, [&outline](int from, int to) { return outline.rowsFrom(from, to); }, draw);
     return;
   }
-  const bool aligned = onWholePixels(device.left()) && onWholePixels(device.top()) && onWholePixels(device.right()) &&
-                       onWholePixels(device.bottom());
-  const int rows = aligned ? kRowsAligned : kRowsUnaligned;
+  const int rows = onWholePixels(device) ? kRowsAligned : kRowsUnaligned;
   drawInBands(painter, device, [rows](int, int) { return rows; }, draw);
 }
 

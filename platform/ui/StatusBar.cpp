@@ -86,15 +86,20 @@ std::string currentTimeText() {
   return StatusBar::timeText(local.tm_hour, local.tm_min, StatusBar::usesTwentyFourHourTime());
 }
 
-double secondsToNextMinute() {
+// The wall time at which the minute next changes.
+double nextMinute() {
   const double wall = platform::dispatch::wallNow() + kClockToleranceSeconds;
-  return 60 - std::fmod(wall, 60) + kClockToleranceSeconds;
+  return wall - std::fmod(wall, 60) + 60;
 }
 
+// The host's locale does not change while the process runs: read once.
 bool hostUsesTwentyFourHourTime() {
-  const QLocale host = QLocale::system();
-  if (host.language() == QLocale::C) return false;
-  return StatusBar::timeFormatIsTwentyFourHour(host.timeFormat(QLocale::ShortFormat).toStdString());
+  static const bool twentyFour = [] {
+    const QLocale host = QLocale::system();
+    if (host.language() == QLocale::C) return false;
+    return StatusBar::timeFormatIsTwentyFourHour(host.timeFormat(QLocale::ShortFormat).toStdString());
+  }();
+  return twentyFour;
 }
 
 }  // namespace
@@ -132,6 +137,7 @@ bool StatusBar::update() {
   if (isHidden() != !shows) setHidden(!shows);
   if (!shows) {
     minuteTimer_.stop();
+    minuteTimerFor_ = 0;
     return false;
   }
   const Rect frame{0, 0, Screen::main().bounds().width(), kStatusBarHeight};
@@ -142,15 +148,21 @@ bool StatusBar::update() {
     time_ = std::move(time);
     setNeedsDisplay();
   }
-  // Set again on every frame that shows the bar, so that a frame never shows a stale minute.
-  const auto weak = platform::weakSelf(*this);
-  minuteTimer_.start(secondsToNextMinute(), [weak] {
-    if (auto self = weak.lock()) self->minuteChanged();
-  });
+  // One timer for each change of the minute, set by the first frame that shows the bar within the
+  // minute before it (not on every frame: a new timer wakes the main loop).
+  const double next = nextMinute();
+  if (next != minuteTimerFor_) {
+    minuteTimerFor_ = next;
+    const auto weak = platform::weakSelf(*this);
+    minuteTimer_.start(next - platform::dispatch::wallNow(), [weak] {
+      if (auto self = weak.lock()) self->minuteChanged();
+    });
+  }
   return true;
 }
 
 void StatusBar::minuteChanged() {
+  minuteTimerFor_ = 0;  // the next frame sets the next one
   time_ = currentTimeText();
   setNeedsDisplay();
 }

@@ -25,8 +25,9 @@
 // device profile's "TwentyFourHourTime" (bool), as the phone's "24-Hour Time" switch; without it,
 // from the host's locale (LC_ALL, LC_TIME, LANG) where that names a region whose short time
 // format counts hours to 23, and else the 12-hour form (the phone's factory region, the United
-// States, and the C and POSIX locales). Each frame that shows the bar sets a timer (owned by the
-// bar) for the next change of the minute, which marks the screen for a new frame.
+// States, and the C and POSIX locales); the host's locale is read once. The first frame that shows
+// the bar within a minute sets a timer (owned by the bar) for the next change of the minute, which
+// marks the screen for a new frame.
 
 #include <memory>
 #include <string>
@@ -84,6 +85,7 @@ class StatusBar : public View {
   std::string time_;
   std::string battery_;
   platform::dispatch::OwnedTimer minuteTimer_;  // the next change of the minute
+  double minuteTimerFor_ = 0;                    // the wall time it is set for; 0 while none is
 };
 
 }  // namespace ui

@@ -101,10 +101,12 @@ struct CatalogueService::Impl {
       response.set_content(errorAnswer("No wallpaper " + shown), kJsonType);
       return;
     }
+    namespace crypto = platform::crypto;
     const std::string file = std::string(*name) + ".zip";
-    std::optional<std::string> bytes;
-    if (!options.packages.empty()) bytes = readWholeFile(std::filesystem::path(options.packages) / file);
-    if (!bytes) {
+    const std::string packagePath = (std::filesystem::path(options.packages) / file).string();
+    // Read in chunks: a package is never held in memory whole.
+    const auto digest = options.packages.empty() ? std::nullopt : crypto::sha256OfFile(packagePath);
+    if (!digest) {
       response.set_content(errorAnswer("No package named " + std::string(*name)), kJsonType);
       return;
     }
@@ -112,16 +114,13 @@ struct CatalogueService::Impl {
       response.set_content(errorAnswer("The catalogue has no signing key"), kJsonType);
       return;
     }
-    const std::string packagePath = (std::filesystem::path(options.packages) / file).string();
     const auto version = packageVersion(packagePath, std::string(*name));
     if (!version) {
       response.set_content(errorAnswer("The package " + std::string(*name) + " gives no version"), kJsonType);
       return;
     }
-    namespace crypto = platform::crypto;
-    const auto digest = crypto::sha256(crypto::bytesOf(*bytes));
-    const std::string sha256 = crypto::hexEncode(digest);
-    const auto signature = crypto::ed25519::sign(*seed, digest);
+    const std::string sha256 = crypto::hexEncode(*digest);
+    const auto signature = crypto::ed25519::sign(*seed, *digest);
     const auto sealSignature =
         crypto::ed25519::sign(*seed, crypto::bytesOf(PackageCheck::sealMessage(wallpaper, sha256, *version)));
     const std::string host = request.has_header("Host") ? request.get_header_value("Host")

@@ -3,9 +3,9 @@
 //
 // --signing-key names the file of the Ed25519 key with which package answers are signed (the build
 // makes one: build/keys/catalogue-signing.key); without it no package is offered. --package-rate
-// sends packages no faster than that, so that a download can be watched. --package-password opens the
-// packages to read their versions (default: the "PackagePassword" of the application bundle in the
-// device root).
+// sends packages no faster than that, so that a download can be watched. The packages' versions are
+// read with the "PackagePassword" of the application bundle in the device root (never taken from
+// the command line, where every user of the machine could read it).
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "listening on <port>",
 // then one line per request. With --exit-with-parent it ends when the process that started it
@@ -26,20 +26,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: catalogue-service [--root DIR] [--packages FOLDER] [--port PORT] [--signing-key FILE]\n"
-    "                         [--package-rate BYTES] [--package-password TEXT] [--exit-with-parent]\n"
+    "                         [--package-rate BYTES] [--exit-with-parent]\n"
     "       catalogue-service --help\n"
     "\n"
     "The local catalogue service of the simulated device, on 127.0.0.1.\n"
     "\n"
-    "  --root DIR           the device root, whose update notice it serves\n"
+    "  --root DIR           the device root: its update notice, and its Tapestra.app's package\n"
+    "                       password, which opens the packages to read their versions\n"
     "  --packages FOLDER    the wallpaper packages it offers (<Name>.zip)\n"
     "  --port PORT          the port to listen on (0, the default: a free one)\n"
     "  --signing-key FILE   the Ed25519 key that signs package answers; without it no package\n"
     "                       is offered\n"
     "  --package-rate BYTES send packages at most that many bytes a second (0: at full speed)\n"
-    "  --package-password TEXT\n"
-    "                       the password that opens the packages to read their versions\n"
-    "                       (default: PackagePassword of the device root's Tapestra.app)\n"
     "  --exit-with-parent   end when the process that started it ends\n"
     "  --help               print this and exit\n";
 
@@ -61,7 +59,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (argument != "--root" && argument != "--packages" && argument != "--port" && argument != "--signing-key" &&
-        argument != "--package-rate" && argument != "--package-password") {
+        argument != "--package-rate") {
       return usage("unknown option \"" + argument + "\"");
     }
     if (i + 1 >= argc) return usage(argument + " needs a value");
@@ -72,8 +70,6 @@ int main(int argc, char** argv) {
       options.packages = value;
     } else if (argument == "--signing-key") {
       options.signingKey = value;
-    } else if (argument == "--package-password") {
-      options.packagePassword = value;
     } else if (argument == "--port") {
       const auto port = platform::commandline::number(value, 0, 65535, true);
       if (!port) return usage("--port takes a number from 0 to 65535, not \"" + std::string(value) + "\"");

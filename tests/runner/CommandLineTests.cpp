@@ -76,6 +76,13 @@ TEST_F(RunnerTest, EveryProgramAnswersHelpAndRefusesWhatItDoesNotKnow) {
     EXPECT_TRUE(fs::is_empty(empty)) << "it left something in the folder it was run in";
   }
 
+  // No secret on a command line, where every user of the machine can read it: the catalogue takes
+  // the package password from the device root only. (Refused before the signing key is looked at.)
+  const Answer password =
+      runIn(empty, {CATALOGUE_SERVICE, "--package-password", "secret", "--signing-key", empty + "/no-key"});
+  EXPECT_EQ(password.status, 2) << password.err;
+  EXPECT_EQ(password.err.rfind("catalogue-service: unknown option \"--package-password\"\n", 0), 0u) << password.err;
+
   // What follows "--" is the application's: here its own --help, after which the device ends
   // with the application's status.
   const Answer passed = runIn(empty, {RUN_DEVICE, "--root", root, "--no-prepare", "--", "--help"});

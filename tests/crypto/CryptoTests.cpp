@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/foundation/FileManager.h"
 
 namespace crypto = platform::crypto;
 using crypto::Bytes;
@@ -207,6 +208,22 @@ TEST(Digest, Sha256KnownAnswers) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(toHex(crypto::sha256(crypto::bytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+// A file is digested in chunks: the digest of one that spans several chunks and ends inside one is
+// that of its bytes; what cannot be read as a file has none.
+TEST(Digest, Sha256OfAFileIsThatOfItsBytes) {
+  const std::string folder = platform::fs::makeTemporaryDirectory("digest");
+  Bytes bytes(200001);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  const std::string full = folder + "/full", empty = folder + "/empty";
+  ASSERT_TRUE(platform::fs::writeFile(full, platform::Data(bytes.begin(), bytes.end())));
+  ASSERT_TRUE(platform::fs::writeFile(empty, platform::Data{}));
+  EXPECT_EQ(crypto::sha256OfFile(full), crypto::sha256(bytes));
+  EXPECT_EQ(crypto::sha256OfFile(empty), crypto::sha256(crypto::bytesOf("")));
+  EXPECT_EQ(crypto::sha256OfFile(folder + "/missing"), std::nullopt);
+  EXPECT_EQ(crypto::sha256OfFile(folder), std::nullopt);  // a folder
+  platform::fs::removeItem(folder);
 }
 
 TEST(Hex, RoundTripsEitherCaseAndRejectsOtherText) {

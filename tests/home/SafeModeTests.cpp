@@ -3,6 +3,7 @@
 // record, which counts only after a hang; a wallpaper ended in order leaves nothing. No mark (or no
 // record of a crash) on the disk, no plug-in code; with the plug-ins off, none either.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,29 @@ TEST_F(HomeTest, WithoutASafeModeMarkOnTheDiskNoPlugInCodeRuns) {
   EXPECT_EQ(home_->wallpaper(), nullptr);
   EXPECT_TRUE(looksStock(screenColor(160, 250)));
   EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 1}));  // kept for a better day
+}
+
+TEST_F(HomeTest, AMarkThatCannotBeWrittenWhenAWallpaperIsChosenKeepsItsCodeFromRunning) {
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 1});
+  startHome();
+  ASSERT_NE(home_->wallpaper(), nullptr);
+  // After the start the disk turns against the mark: a file stands in place of its folder.
+  const std::string folder = platform::fs::deletingLastPathComponent(home::HomePreferences::markPath());
+  std::filesystem::remove_all(folder);
+  testing_support::writeFile(folder, "in the way");
+  const auto made = [this] {
+    const auto list = calls("TintTest");
+    return std::count_if(list.begin(), list.end(), [](const std::string& call) { return call.starts_with("initWithFrame"); });
+  };
+  const auto before = made();
+
+  home_->choose(WallpaperChoice{"TintTest", 2});
+  EXPECT_TRUE(console_.contains("Safe mode: not running TintTest.bundle: cannot write the safe-mode mark " +
+                                home::HomePreferences::markPath()));
+  EXPECT_EQ(made(), before);  // no new wallpaper was made
+  EXPECT_EQ(home_->wallpaper(), nullptr);
+  EXPECT_TRUE(looksStock(screenColor(160, 250)));
 }
 
 TEST_F(HomeTest, ACrashThatCannotBeRecordedKeepsItsMarkAndNoPlugInCodeRuns) {

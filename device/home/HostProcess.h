@@ -44,6 +44,8 @@ std::optional<HostProcess> runningHost(const std::string& root, std::string* why
 // kHeartbeatVariable. The host beats at least twice a second (a main-loop timer) and between the
 // bundles it loads; a host silent for longer than the runner's watchdog allows is ended (SIGKILL).
 inline constexpr const char* kHeartbeatVariable = "TAPESTRA_HEARTBEAT_FD";
+// How often the host's main-loop timer beats.
+inline constexpr double kHeartbeatSeconds = 0.5;
 // Takes the socket the environment names (at start; the variable is removed and the descriptor
 // closed on exec, so that nothing the host starts holds it). Without one, heartbeat() does nothing.
 void openHeartbeat();

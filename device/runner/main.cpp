@@ -10,8 +10,8 @@
 // than that many bytes a second, so that a download can be watched), the home screen
 // (SpringBoard, started again whenever it exits: respring is "/usr/bin/respring" of the device) and
 // the application through its launcher, with --script FILE and the arguments after "--".
-// The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6) is
-// ended and started again with --after-hang; one that keeps ending is started with
+// The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6,
+// at least 2) is ended and started again with --after-hang; one that keeps ending is started with
 // --plugins-off (the wallpaper plug-ins off) until the next respring; its data is limited to
 // --host-memory megabytes (default 3072), so that a plug-in that allocates without end ends it
 // instead of the machine's memory.
@@ -60,6 +60,14 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kCatalogueStartSeconds = 5;
 constexpr double kStopPatience = 5;
 constexpr std::uint64_t kDefaultHostMemoryMegabytes = 3072;
+// The least data limit the home screen can run with: what it needed with its heaviest wallpaper
+// (the camera's: 263 MB, 20 threads, 8 of them the dispatch pool's) with room to spare, and more
+// for each thread of the pool beyond 8 (one a processor): its stack and what it allocates. Below
+// that it cannot start its threads, or aborts.
+constexpr std::uint64_t kLeastHostMemoryMegabytes = 256;
+constexpr std::uint64_t kHostMemoryPerProcessor = 16;
+// A watchdog shorter than a few heartbeats ends home screens that answer.
+constexpr double kLeastWatchdogSeconds = 4 * home::kHeartbeatSeconds;
 constexpr int kWindowGap = 20;              // pixels between the two windows
 
 struct Options {
@@ -87,8 +95,10 @@ constexpr const char* kUsage =
     "  --no-prepare           start the device root as it stands\n"
     "  --package-rate BYTES   the catalogue serves packages at most that many bytes a second\n"
     "  --watchdog SECONDS     a home screen silent that long is ended and started again\n"
-    "                         with --after-hang (default 6)\n"
-    "  --host-memory MB       the home screen's data limit, from 64 megabytes (default 3072)\n"
+    "                         with --after-hang (default 6, at least 2: four of its heartbeats)\n"
+    "  --host-memory MB       the home screen's data limit (default 3072), at least what it needs\n"
+    "                         with its heaviest wallpaper: {least} megabytes here (256, and 16 for\n"
+    "                         each processor, counting at least 8)\n"
     "  --script FILE          the application runs the script headless (Tapestra --help) and the\n"
     "                         device ends with it\n"
     "  -- ARGUMENTS ...       the rest goes to the application as it is\n"
@@ -97,9 +107,16 @@ constexpr const char* kUsage =
     "A home screen that ends by a fault 3 times within 60 s is started with --plugins-off (no\n"
     "wallpaper plug-in) until the next respring (SpringBoard --help).\n";
 
+std::uint64_t leastHostMemoryMegabytes() {
+  return kLeastHostMemoryMegabytes + kHostMemoryPerProcessor * std::max(8u, std::thread::hardware_concurrency());
+}
+
 // --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  return platform::commandline::answerWithUsage("run-device", kUsage, complaint);
+  std::string text = kUsage;
+  const std::string least = "{least}";
+  text.replace(text.find(least), least.size(), std::to_string(leastHostMemoryMegabytes()));
+  return platform::commandline::answerWithUsage("run-device", text, complaint);
 }
 
 void say(const std::string& line) {
@@ -431,11 +448,20 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     } else if (argument == "--watchdog") {
       const auto seconds = positiveNumber(value);
       if (!seconds) return usage("--watchdog takes a number of seconds, not \"" + std::string(value) + "\"");
+      if (*seconds < kLeastWatchdogSeconds) {
+        return usage(platform::format(
+            "--watchdog takes at least %g seconds (four of the home screen's heartbeats), not \"%s\"",
+            kLeastWatchdogSeconds, value));
+      }
       options.supervision.watchdogSeconds = *seconds;
     } else if (argument == "--host-memory") {
       const auto megabytes = positiveNumber(value);
-      if (!megabytes || *megabytes < 64 || *megabytes > (1 << 24)) {
-        return usage("--host-memory takes a number of megabytes from 64, not \"" + std::string(value) + "\"");
+      if (!megabytes || *megabytes > (1 << 24)) {
+        return usage("--host-memory takes a number of megabytes, not \"" + std::string(value) + "\"");
+      }
+      if (*megabytes < static_cast<double>(leastHostMemoryMegabytes())) {
+        return usage("--host-memory takes at least " + std::to_string(leastHostMemoryMegabytes()) +
+                     " megabytes (what the home screen needs with its heaviest wallpaper), not \"" + value + "\"");
       }
       options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
     } else {

@@ -1,5 +1,6 @@
 #include "device/runner/Processes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -42,25 +45,49 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// Reaps whichever of the pids have ended; returns those still running.
-std::vector<pid_t> reap(const std::vector<pid_t>& pids) {
-  std::vector<pid_t> running;
-  for (pid_t pid : pids) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == 0 || (done < 0 && errno == EINTR)) running.push_back(pid);
-  }
-  return running;
+// Whether the child has ended; if so its group is ended (while the child, a zombie, still holds the
+// group's id) and the child reaped.
+bool endedWithGroup(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  if (info.si_pid != pid) return false;
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return true;
 }
 
+// Waits until the pids have ended (each with its group) or `seconds` have passed; those still running.
 std::vector<pid_t> waitFor(std::vector<pid_t> pids, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  pids = reap(pids);
-  while (!pids.empty() && std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
+    std::erase_if(pids, endedWithGroup);
+    if (pids.empty() || std::chrono::steady_clock::now() >= deadline) return pids;
     std::this_thread::sleep_for(kPollInterval);
-    pids = reap(pids);
   }
-  return pids;
+}
+
+// The children of the process (zombies too), from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return children;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0) continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "pid (command) state ppid ...": the command may hold anything, so fields count from the last ')'.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string state;
+    long ppid = 0;
+    if (fields >> state >> ppid && ppid == parent) children.push_back(static_cast<pid_t>(pid));
+  }
+  ::closedir(proc);
+  return children;
 }
 
 }  // namespace
@@ -86,6 +113,13 @@ pid_t startProcess(const Launch& launch, std::string& error) {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(1);  // the runner is gone already
+    // Every signal's default action, then nothing blocked: what the runner blocks, or was left
+    // ignoring by whoever started it, is not the programs' business.
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {  // the C library's own answer EINVAL
+      if (signal != SIGKILL && signal != SIGSTOP) ::sigaction(signal, &defaultAction, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -111,13 +145,42 @@ pid_t startProcess(const Launch& launch, std::string& error) {
   return pid;
 }
 
+bool adoptOrphans() { return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+
+std::optional<Ended> reapEnded() {
+  siginfo_t info{};
+  if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid <= 0) return std::nullopt;
+  const pid_t pid = info.si_pid;
+  ::kill(-pid, SIGKILL);  // its group, while the zombie holds the group's id
+  Ended ended{pid, 0};
+  if (::waitpid(pid, &ended.status, 0) != pid) return std::nullopt;
+  return ended;
+}
+
+void endLeftovers(const std::vector<pid_t>& started) {
+  for (pid_t pid : childrenOf(::getpid())) {
+    if (std::find(started.begin(), started.end(), pid) != started.end()) continue;
+    ::kill(-pid, SIGKILL);  // a group of its own (one it leads), if it made one
+    ::kill(pid, SIGKILL);
+  }
+}
+
 void stopProcesses(const std::vector<pid_t>& pids, double patience) {
   for (pid_t pid : pids) {
     if (pid > 0) ::kill(-pid, SIGTERM);
   }
-  std::vector<pid_t> left = waitFor(pids, patience);
+  const std::vector<pid_t> left = waitFor(pids, patience);
   for (pid_t pid : left) ::kill(-pid, SIGKILL);
   waitFor(left, kKillPatience);
+  // What they left behind, and what that leaves behind as it ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kKillPatience);
+  for (;;) {
+    endLeftovers({});
+    while (reapEnded()) {
+    }
+    if (childrenOf(::getpid()).empty() || std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 std::string describeStatus(int status) {

@@ -19,8 +19,9 @@
 // without one they run headless and write their screens under the device root.
 //
 // It ends when the application ends (with the application's status) or on Ctrl-C (status 0),
-// ending everything it started. `prepare` only prepares the root; --no-prepare starts the root as
-// it stands. A device.plist that is not a property list stops it with a one-line error.
+// ending everything it started and whatever that started (Processes.h). `prepare` only prepares
+// the root; --no-prepare starts the root as it stands. A device.plist that is not a property list
+// stops it with a one-line error.
 
 #include <poll.h>
 #include <signal.h>
@@ -350,6 +351,7 @@ int Device::run(const std::vector<std::string>& appArguments) {
   ::sigprocmask(SIG_BLOCK, &signals, nullptr);
   const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
   if (signalFd < 0) return fail(std::string("signalfd: ") + std::strerror(errno));
+  runner::adoptOrphans();  // what a program of the device leaves behind is ended with it
 
   if (!startCatalogue()) {
     stopAll();
@@ -399,13 +401,15 @@ int Device::run(const std::vector<std::string>& appArguments) {
       say("stopping");
       break;
     }
-    int status = 0;
-    for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) {
-      if (!childEnded(pid, status)) {
+    bool reaped = false;
+    while (const auto ended = runner::reapEnded()) {
+      reaped = true;
+      if (!childEnded(ended->pid, ended->status)) {
         exitStatus = appStatus_;
         running = false;
       }
     }
+    if (reaped) runner::endLeftovers({app_, home_, catalogue_});
   }
   stopAll();
   ::close(signalFd);

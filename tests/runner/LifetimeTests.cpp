@@ -1,0 +1,86 @@
+// The runner's own life with the real processes: nothing a program of the device starts outlives
+// it (a plug-in's child that ignores SIGTERM ends with its home screen and with the device), and
+// the programs start with every signal's default action whatever the runner was left with.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+
+#include "RunnerFixture.h"
+#include "TestSupport.h"
+
+namespace runner_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kStartSeconds = 15;  // generous: the machine may be busy
+
+bool exitedWith(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// Whether the process ignores ("SigIgn") or blocks ("SigBlk") the signal, as /proc tells it.
+bool signalIn(pid_t pid, const std::string& field, int signal) {
+  std::istringstream status(readText("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) {
+      return (std::stoull(line.substr(field.size() + 1), nullptr, 16) >> (signal - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+// The pids the ForkTest bundle recorded, in order: two each time it is shown.
+std::vector<pid_t> forkedBy(const std::string& root) {
+  std::istringstream calls(readText(root + "/var/mobile/Library/Logs/ForkTest.calls"));
+  std::vector<pid_t> pids;
+  for (std::string line; std::getline(calls, line);) {
+    if (line.rfind("forked ", 0) == 0) pids.push_back(static_cast<pid_t>(std::stol(line.substr(7))));
+  }
+  return pids;
+}
+
+TEST_F(RunnerTest, NothingAPlugInForksOutlivesItsHomeScreenOrTheDevice) {
+  const std::string root = prepare("device");
+  install(root, "ForkTest");
+  choose(root, "ForkTest", 1);
+  // Started with SIGUSR1 ignored, as a careless parent may leave a signal: the programs of the
+  // device get the default action back (and nothing blocked that the runner blocks).
+  Child runner = spawn({"/bin/sh", "-c", "trap '' USR1; exec \"$0\" --no-prepare --root \"$1\"", RUN_DEVICE, root},
+                       outputPath("runner"));
+  ASSERT_TRUE(waitUntil([&] { return forkedBy(root).size() == 2; }, kStartSeconds)) << runner.output();
+  const auto host = waitForHost(root, kStartSeconds);
+  ASSERT_TRUE(host);
+  const std::vector<pid_t> first = forkedBy(root);
+  std::vector<std::optional<unsigned long long>> started;
+  for (pid_t pid : first) {
+    started.push_back(home::processStartTime(pid));
+    ASSERT_TRUE(started.back()) << "the plug-in's child " << pid << " did not live";
+  }
+  ASSERT_TRUE(waitUntil([&] { return processesUnder(root).size() == 4; }, kStartSeconds));  // and the application
+  for (pid_t pid : processesUnder(root)) {
+    EXPECT_FALSE(signalIn(pid, "SigIgn", SIGUSR1)) << "pid " << pid;
+    EXPECT_FALSE(signalIn(pid, "SigBlk", SIGCHLD)) << "pid " << pid;
+  }
+
+  // A respring ends the home screen in order; its children go with it (the one that left its
+  // group too), and the next one forks anew.
+  Child respring = spawn({root + "/usr/bin/respring"}, outputPath("respring"), {}, true);
+  EXPECT_TRUE(exitedWith(respring.wait(kStartSeconds), 0)) << respring.output();
+  ASSERT_TRUE(waitUntil([&] { return forkedBy(root).size() == 4; }, kStartSeconds)) << runner.output();
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_TRUE(waitUntil([&] { return home::processStartTime(first[i]) != started[i]; }, 5))
+        << "pid " << first[i] << " outlived its home screen";
+  }
+
+  runner.signal(SIGINT);
+  EXPECT_TRUE(exitedWith(runner.wait(kStartSeconds), 0)) << runner.output();
+  EXPECT_EQ(processesUnder(root), std::vector<pid_t>{});
+}
+
+}  // namespace
+}  // namespace runner_test

@@ -49,6 +49,7 @@
 #include "device/runner/DeviceRoot.h"
 #include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
+#include "device/runner/RootLock.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
@@ -483,6 +484,8 @@ int main(int argc, char** argv) {
 
   const std::string root = absoluteRoot(options.root);
   const std::string build = buildFolder();
+  const runner::RootLock lock(root);  // held until the device has ended
+  if (!lock.held()) return fail(lock.error());
   std::string why;
   if (const auto running = home::runningHost(root, &why)) {
     return fail("the device root " + root + " is in use: its home screen runs (pid " + std::to_string(running->pid) + ")");

@@ -1,6 +1,7 @@
 // The runner's own life with the real processes: nothing a program of the device starts outlives
-// it (a plug-in's child that ignores SIGTERM ends with its home screen and with the device), and
-// the programs start with every signal's default action whatever the runner was left with.
+// it (a plug-in's child that ignores SIGTERM ends with its home screen and with the device), the
+// programs start with every signal's default action whatever the runner was left with, and one
+// runner holds a device root at a time.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +31,15 @@ bool signalIn(pid_t pid, const std::string& field, int signal) {
     if (line.rfind(field + ":", 0) == 0) {
       return (std::stoull(line.substr(field.size() + 1), nullptr, 16) >> (signal - 1)) & 1;
     }
+  }
+  return false;
+}
+
+// Whether the process has the file open.
+bool holdsOpen(pid_t pid, const std::string& path) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (fs::read_symlink(entry.path(), error) == path) return true;
   }
   return false;
 }
@@ -80,6 +90,47 @@ TEST_F(RunnerTest, NothingAPlugInForksOutlivesItsHomeScreenOrTheDevice) {
   runner.signal(SIGINT);
   EXPECT_TRUE(exitedWith(runner.wait(kStartSeconds), 0)) << runner.output();
   EXPECT_EQ(processesUnder(root), std::vector<pid_t>{});
+}
+
+TEST_F(RunnerTest, OfTwoRunnersStartedTogetherOnOneRootOneRunsAndTheOtherRefusesNamingIt) {
+  const std::string root = prepare("device");
+  Child runners[] = {startRunner(root, "first"), startRunner(root, "second")};
+  const pid_t pids[] = {runners[0].pid(), runners[1].pid()};
+  std::optional<int> status;
+  int refused = -1;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (int i : {0, 1}) {
+          if ((status = runners[i].wait(0))) {
+            refused = i;
+            return true;
+          }
+        }
+        return false;
+      },
+      kStartSeconds))
+      << runners[0].output() << runners[1].output();
+  Child& running = runners[1 - refused];
+  const std::string inUse = "run-device: the device root " + root + " is in use: run-device runs on it (pid " +
+                            std::to_string(pids[1 - refused]) + ")\n";
+  EXPECT_TRUE(exitedWith(status, 1));
+  EXPECT_EQ(runners[refused].output(), inUse);
+  ASSERT_TRUE(waitForHost(root, kStartSeconds)) << running.output();
+
+  // One started later is refused alike; no program of the device holds the lock.
+  Child late = startRunner(root, "late");
+  EXPECT_TRUE(exitedWith(late.wait(kStartSeconds), 1));
+  EXPECT_EQ(late.output(), inUse);
+  for (pid_t pid : processesUnder(root)) {
+    EXPECT_FALSE(holdsOpen(pid, root + "/var/run/run-device.lock")) << "pid " << pid;
+  }
+  EXPECT_TRUE(waitForHost(root, 1));
+
+  running.signal(SIGINT);
+  EXPECT_TRUE(exitedWith(running.wait(kStartSeconds), 0)) << running.output();
+  // The root is free again.
+  Child again = spawn({RUN_DEVICE, "prepare", "--root", root}, outputPath("again"));
+  EXPECT_TRUE(exitedWith(again.wait(kStartSeconds), 0)) << again.output();
 }
 
 }  // namespace

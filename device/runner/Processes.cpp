@@ -1,10 +1,14 @@
 #include "device/runner/Processes.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr double kKillPatience = 3;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr int kConnectMilliseconds = 200;
 
 std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& overrides) {
   std::vector<std::string> entries;
@@ -181,6 +186,25 @@ void stopProcesses(const std::vector<pid_t>& pids, double patience) {
     if (childrenOf(::getpid()).empty() || std::chrono::steady_clock::now() >= deadline) return;
     std::this_thread::sleep_for(kPollInterval);
   }
+}
+
+bool portAnswers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (!answered && errno == EINPROGRESS) {  // a listener whose queue is full may keep it waiting
+    pollfd writable{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    answered = ::poll(&writable, 1, kConnectMilliseconds) == 1 &&
+               ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+  }
+  ::close(fd);
+  return answered;
 }
 
 std::string describeStatus(int status) {

@@ -51,6 +51,9 @@ void endLeftovers(const std::vector<pid_t>& started);
 // runner's SIGCHLD should be blocked (it is waited for here).
 void stopProcesses(const std::vector<pid_t>& pids, double patience);
 
+// Whether something accepts connections on 127.0.0.1:port.
+bool portAnswers(int port);
+
 // "exited with status 3", "was killed by signal 11".
 std::string describeStatus(int status);
 

@@ -13,8 +13,11 @@
 // The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6,
 // at least 2) is ended and started again with --after-hang; one that keeps ending is started with
 // --plugins-off (the wallpaper plug-ins off) until the next respring; its data is limited to
-// --host-memory megabytes (default 3072), so that a plug-in that allocates without end ends it
-// instead of the machine's memory.
+// --host-memory megabytes (default 3072; at least what it needs with its heaviest wallpaper), so
+// that a plug-in that allocates without end ends it instead of the machine's memory.
+// One runner a device root (RootLock.h): a second one refuses, naming the first one's pid. The
+// programs' logs (DeviceLogs.h) that cannot be written stop nothing; the catalogue service counts
+// as started once it answers on its port.
 // With a display ($DISPLAY) the application and the home screen are two windows side by side;
 // without one they run headless and write their screens under the device root.
 //
@@ -40,12 +43,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device/home/HostProcess.h"
+#include "device/runner/DeviceLogs.h"
 #include "device/runner/DeviceRoot.h"
 #include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
@@ -172,7 +175,8 @@ class Device {
  public:
   Device(std::string root, std::string build, const Options& options)
       : root_(std::move(root)), build_(std::move(build)), packageRate_(options.packageRate),
-        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20) {}
+        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20),
+        logs_(root_ + "/var/log", say) {}
 
   int run(const std::vector<std::string>& appArguments);
 
@@ -194,6 +198,7 @@ class Device {
   int appStatus_ = 0;
   runner::HostSupervisor supervisor_;
   std::uint64_t hostMemory_;
+  runner::DeviceLogs logs_;
   int heartbeat_ = -1;                       // the runner's end of the home screen's heartbeat socket
   std::vector<std::string> homeArguments_;  // for the next start: the supervisor's
   std::optional<double> restartAt_;          // on the dispatch clock
@@ -206,12 +211,11 @@ bool Device::startCatalogue() {
     say("no local catalogue service: " + why);
     return true;
   }
-  const std::string log = root_ + "/var/log/catalogue.log";
-  std::ofstream(log, std::ios::trunc).close();
+  const std::string log = logs_.path("catalogue.log");
   runner::Launch launch{build_ + "/device/catalogue/catalogue-service",
                         {"--root", root_, "--packages", build_ + "/packages", "--port", std::to_string(*port)},
                         {},
-                        log};
+                        logs_.output("catalogue.log")};
   // The build's own signing key, when the build made one (the application's public key is its half).
   const std::string signingKey = build_ + "/keys/catalogue-signing.key";
   std::error_code missing;
@@ -219,22 +223,22 @@ bool Device::startCatalogue() {
     launch.arguments.insert(launch.arguments.end(), {"--signing-key", signingKey});
   }
   if (!packageRate_.empty()) launch.arguments.insert(launch.arguments.end(), {"--package-rate", packageRate_});
+  // What answers on the port before the service runs is not the service (which then cannot listen).
+  const bool taken = runner::portAnswers(*port);
   std::string error;
   catalogue_ = runner::startProcess(launch, error);
   if (catalogue_ < 0) return fail(error), false;
   const auto started = SteadyClock::now();
   while (secondsSince(started) < kCatalogueStartSeconds) {
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("listening on") != std::string::npos) {
+    if (!taken && runner::portAnswers(*port)) {
       say("catalogue service on http://127.0.0.1:" + std::to_string(*port) + " (log " + log + ")");
       return true;
     }
     int status = 0;
     if (::waitpid(catalogue_, &status, WNOHANG) == catalogue_) {
       catalogue_ = -1;
-      fail("the catalogue service did not start: " + lastLine(log));
+      const std::string last = lastLine(log);
+      fail("the catalogue service did not start: " + (last.empty() ? runner::describeStatus(status) : last));
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -248,7 +252,7 @@ void Device::startHome() {
   restartAt_.reset();
   closeHeartbeat();
   runner::Launch launch{root_ + home::kHostExecutable, homeArguments_, {{"TAPESTRA_DEVICE_ROOT", root_}},
-                        root_ + "/var/log/SpringBoard.log"};
+                        logs_.output("SpringBoard.log")};
   if (display_) {
     launch.arguments.insert(launch.arguments.end(),
                             {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"});
@@ -319,7 +323,7 @@ bool Device::childEnded(pid_t pid, int status) {
   }
   if (pid == catalogue_) {
     catalogue_ = -1;
-    say("the catalogue service " + runner::describeStatus(status) + " (log " + root_ + "/var/log/catalogue.log)");
+    say("the catalogue service " + runner::describeStatus(status) + " (log " + logs_.path("catalogue.log") + ")");
   }
   return true;
 }
@@ -358,7 +362,6 @@ int Device::run(const std::vector<std::string>& appArguments) {
     stopAll();
     return 1;
   }
-  std::ofstream(root_ + "/var/log/SpringBoard.log", std::ios::trunc).close();  // one run's log; restarts append
   startHome();
   runner::Launch app{root_ + "/Applications/Tapestra.app/Vorpex", appArguments, {}, {}};
   if (display_) app.arguments.insert(app.arguments.begin(), {"--window-origin", "0,0"});

@@ -1,13 +1,14 @@
 // The runner's own life with the real processes: nothing a program of the device starts outlives
 // it (a plug-in's child that ignores SIGTERM ends with its home screen and with the device), the
-// programs start with every signal's default action whatever the runner was left with, and one
-// runner holds a device root at a time.
+// programs start with every signal's default action whatever the runner was left with, one runner
+// holds a device root at a time, and a log folder that cannot be written stops nothing.
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "RunnerFixture.h"
@@ -19,6 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kStartSeconds = 15;  // generous: the machine may be busy
+
+bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+std::size_t count(const std::string& text, const std::string& fragment) {
+  std::size_t n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
 
 bool exitedWith(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
@@ -131,6 +140,55 @@ TEST_F(RunnerTest, OfTwoRunnersStartedTogetherOnOneRootOneRunsAndTheOtherRefuses
   // The root is free again.
   Child again = spawn({RUN_DEVICE, "prepare", "--root", root}, outputPath("again"));
   EXPECT_TRUE(exitedWith(again.wait(kStartSeconds), 0)) << again.output();
+}
+
+TEST_F(RunnerTest, ALogFolderThatCannotBeWrittenIsSaidOnceAndStopsNothing) {
+  const struct {
+    const char* name;
+    bool full;  // else read-only
+  } cases[] = {{"read-only", false}, {"full", true}};
+  // One device each, all at once; the log folder a small file system of its own (read-only or
+  // full), or where mounting is not allowed, a file where the folder should be (full: skipped).
+  std::vector<std::string> roots;
+  std::vector<std::unique_ptr<testing_support::SmallFileSystem>> folders;
+  std::vector<Child> runners;
+  for (const auto& c : cases) {
+    const std::string root = prepare(c.name);
+    const std::string logs = root + "/var/log";
+    fs::remove_all(logs);
+    auto folder = std::make_unique<testing_support::SmallFileSystem>(logs, 64 << 10);
+    if (!folder->mounted()) {
+      if (c.full) continue;
+      folder.reset();
+      fs::remove_all(logs);
+      testing_support::writeFile(logs, "in the way");
+    } else {
+      ASSERT_TRUE(c.full ? folder->fillUp() : folder->makeReadOnly());
+    }
+    roots.push_back(root);
+    folders.push_back(std::move(folder));
+    runners.push_back(startRunner(root, c.name));
+  }
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    SCOPED_TRACE(roots[i]);
+    Child& runner = runners[i];
+    EXPECT_TRUE(waitUntil(
+        [&] { return contains(runner.output(), "run-device: catalogue service on http://127.0.0.1:"); }, kStartSeconds))
+        << runner.output();
+    const auto host = waitForHost(roots[i], kStartSeconds);
+    ASSERT_TRUE(host) << runner.output();
+    // A respring: the next home screen's log cannot be written either, and that is not said again.
+    Child respring = spawn({roots[i] + "/usr/bin/respring"}, outputPath("respring"), {}, true);
+    EXPECT_TRUE(exitedWith(respring.wait(kStartSeconds), 0)) << respring.output();
+    EXPECT_TRUE(waitForHost(roots[i], kStartSeconds, host->pid)) << runner.output();
+    for (const char* log : {"catalogue.log", "SpringBoard.log"}) {
+      EXPECT_EQ(count(runner.output(), "run-device: cannot write the log " + roots[i] + "/var/log/" + log + " ("), 1u)
+          << runner.output();
+    }
+    EXPECT_TRUE(contains(runner.output(), "); the device runs on without it\n")) << runner.output();
+    runner.signal(SIGINT);
+    EXPECT_TRUE(exitedWith(runner.wait(kStartSeconds), 0)) << runner.output();
+  }
 }
 
 }  // namespace

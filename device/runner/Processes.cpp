@@ -1,7 +1,6 @@
 #include "device/runner/Processes.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,9 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "device/home/HostProcess.h"
 
 extern char** environ;
 
@@ -72,26 +71,13 @@ std::vector<pid_t> waitFor(std::vector<pid_t> pids, double seconds) {
   }
 }
 
-// The children of the process (zombies too), from /proc.
+// The children of the process that have not ended.
 std::vector<pid_t> childrenOf(pid_t parent) {
   std::vector<pid_t> children;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return children;
-  while (const dirent* entry = ::readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // "pid (command) state ppid ...": the command may hold anything, so fields count from the last ')'.
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string state;
-    long ppid = 0;
-    if (fields >> state >> ppid && ppid == parent) children.push_back(static_cast<pid_t>(pid));
+  for (pid_t pid : home::processIds()) {
+    const auto status = home::processStatus(pid);
+    if (status && status->parent == parent) children.push_back(pid);
   }
-  ::closedir(proc);
   return children;
 }
 

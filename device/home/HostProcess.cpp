@@ -1,5 +1,6 @@
 #include "device/home/HostProcess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -80,22 +81,41 @@ bool waitForEnd(const HostProcess& host, double seconds) {
 
 }  // namespace
 
-std::optional<unsigned long long> processStartTime(pid_t pid) {
+std::optional<ProcessStatus> processStatus(pid_t pid) {
   const auto stat = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
   if (!stat) return std::nullopt;
   // "pid (command) state ppid ... starttime ...": the command may hold spaces and parentheses, so
-  // the fields are counted from the last ')'. The state is field 3, the start time field 22.
+  // the fields are counted from the last ')'. The state is field 3, the parent field 4, the start
+  // time field 22.
   const auto close = stat->rfind(')');
   if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(stat->substr(close + 1));
   std::string state;
-  fields >> state;
+  ProcessStatus status;
+  fields >> state >> status.parent;
   if (state.empty() || state == "Z" || state == "X") return std::nullopt;
   std::string field;
-  for (int index = 4; index < 22; ++index) fields >> field;
-  unsigned long long start = 0;
-  if (!(fields >> start)) return std::nullopt;
-  return start;
+  for (int index = 5; index < 22; ++index) fields >> field;
+  if (!(fields >> status.startTime)) return std::nullopt;
+  return status;
+}
+
+std::optional<unsigned long long> processStartTime(pid_t pid) {
+  const auto status = processStatus(pid);
+  return status ? std::optional(status->startTime) : std::nullopt;
+}
+
+std::vector<pid_t> processIds() {
+  std::vector<pid_t> pids;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return pids;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end == '\0' && pid > 0 && pid <= INT_MAX) pids.push_back(static_cast<pid_t>(pid));
+  }
+  ::closedir(proc);
+  return pids;
 }
 
 bool writeHostPidFile(const std::string& root, std::string* error) {

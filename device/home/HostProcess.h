@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace home {
 
@@ -26,8 +27,17 @@ struct HostProcess {
   unsigned long long startTime = 0;
 };
 
-// The start time of a process that exists and has not ended (a zombie has ended); nullopt otherwise.
+// What /proc/<pid>/stat tells of a process that exists and has not ended (a zombie has ended);
+// nullopt otherwise.
+struct ProcessStatus {
+  pid_t parent = 0;
+  unsigned long long startTime = 0;
+};
+std::optional<ProcessStatus> processStatus(pid_t pid);
+// Its start time alone.
 std::optional<unsigned long long> processStartTime(pid_t pid);
+// The pids /proc lists.
+std::vector<pid_t> processIds();
 
 // Writes the pid file of `root` (a host path) for the calling process, atomically. False, with the
 // reason, on failure.
@@ -44,6 +54,8 @@ std::optional<HostProcess> runningHost(const std::string& root, std::string* why
 // kHeartbeatVariable. The host beats at least twice a second (a main-loop timer) and between the
 // bundles it loads; a host silent for longer than the runner's watchdog allows is ended (SIGKILL).
 inline constexpr const char* kHeartbeatVariable = "TAPESTRA_HEARTBEAT_FD";
+// How often the host's main-loop timer beats.
+inline constexpr double kHeartbeatSeconds = 0.5;
 // Takes the socket the environment names (at start; the variable is removed and the descriptor
 // closed on exec, so that nothing the host starts holds it). Without one, heartbeat() does nothing.
 void openHeartbeat();

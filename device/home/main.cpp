@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr double kHeartbeatSeconds = 0.5;
-
 std::string deviceRoot;
 std::weak_ptr<home::HomeDelegate> runningDelegate;
 
@@ -144,7 +142,7 @@ void handleTerminationSignals() {
 // The timer lives as long as the process.
 void beatWhileTheMainLoopTurns() {
   home::heartbeat();
-  platform::dispatch::after(kHeartbeatSeconds, beatWhileTheMainLoopTurns);
+  platform::dispatch::after(home::kHeartbeatSeconds, beatWhileTheMainLoopTurns);
 }
 
 // A failed allocation ends the host at once (a plug-in that allocates without end leaves nothing

@@ -1,9 +1,13 @@
 #include "device/runner/Processes.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,8 @@
 #include <cstring>
 #include <thread>
 
+#include "device/home/HostProcess.h"
+
 extern char** environ;
 
 namespace runner {
@@ -22,6 +28,7 @@ namespace {
 
 constexpr double kKillPatience = 3;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr int kConnectMilliseconds = 200;
 
 std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& overrides) {
   std::vector<std::string> entries;
@@ -42,25 +49,36 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// Reaps whichever of the pids have ended; returns those still running.
-std::vector<pid_t> reap(const std::vector<pid_t>& pids) {
-  std::vector<pid_t> running;
-  for (pid_t pid : pids) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == 0 || (done < 0 && errno == EINTR)) running.push_back(pid);
-  }
-  return running;
+// Whether the child has ended; if so its group is ended (while the child, a zombie, still holds the
+// group's id) and the child reaped.
+bool endedWithGroup(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  if (info.si_pid != pid) return false;
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return true;
 }
 
+// Waits until the pids have ended (each with its group) or `seconds` have passed; those still running.
 std::vector<pid_t> waitFor(std::vector<pid_t> pids, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  pids = reap(pids);
-  while (!pids.empty() && std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
+    std::erase_if(pids, endedWithGroup);
+    if (pids.empty() || std::chrono::steady_clock::now() >= deadline) return pids;
     std::this_thread::sleep_for(kPollInterval);
-    pids = reap(pids);
   }
-  return pids;
+}
+
+// The children of the process that have not ended.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (pid_t pid : home::processIds()) {
+    const auto status = home::processStatus(pid);
+    if (status && status->parent == parent) children.push_back(pid);
+  }
+  return children;
 }
 
 }  // namespace
@@ -86,6 +104,13 @@ pid_t startProcess(const Launch& launch, std::string& error) {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(1);  // the runner is gone already
+    // Every signal's default action, then nothing blocked: what the runner blocks, or was left
+    // ignoring by whoever started it, is not the programs' business.
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {  // the C library's own answer EINVAL
+      if (signal != SIGKILL && signal != SIGSTOP) ::sigaction(signal, &defaultAction, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -111,13 +136,61 @@ pid_t startProcess(const Launch& launch, std::string& error) {
   return pid;
 }
 
+bool adoptOrphans() { return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+
+std::optional<Ended> reapEnded() {
+  siginfo_t info{};
+  if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid <= 0) return std::nullopt;
+  const pid_t pid = info.si_pid;
+  ::kill(-pid, SIGKILL);  // its group, while the zombie holds the group's id
+  Ended ended{pid, 0};
+  if (::waitpid(pid, &ended.status, 0) != pid) return std::nullopt;
+  return ended;
+}
+
+void endLeftovers(const std::vector<pid_t>& started) {
+  for (pid_t pid : childrenOf(::getpid())) {
+    if (std::find(started.begin(), started.end(), pid) != started.end()) continue;
+    ::kill(-pid, SIGKILL);  // a group of its own (one it leads), if it made one
+    ::kill(pid, SIGKILL);
+  }
+}
+
 void stopProcesses(const std::vector<pid_t>& pids, double patience) {
   for (pid_t pid : pids) {
     if (pid > 0) ::kill(-pid, SIGTERM);
   }
-  std::vector<pid_t> left = waitFor(pids, patience);
+  const std::vector<pid_t> left = waitFor(pids, patience);
   for (pid_t pid : left) ::kill(-pid, SIGKILL);
   waitFor(left, kKillPatience);
+  // What they left behind, and what that leaves behind as it ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kKillPatience);
+  for (;;) {
+    endLeftovers({});
+    while (reapEnded()) {
+    }
+    if (childrenOf(::getpid()).empty() || std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool portAnswers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (!answered && errno == EINPROGRESS) {  // a listener whose queue is full may keep it waiting
+    pollfd writable{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    answered = ::poll(&writable, 1, kConnectMilliseconds) == 1 &&
+               ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+  }
+  ::close(fd);
+  return answered;
 }
 
 std::string describeStatus(int status) {

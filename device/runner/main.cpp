@@ -10,17 +10,21 @@
 // than that many bytes a second, so that a download can be watched), the home screen
 // (SpringBoard, started again whenever it exits: respring is "/usr/bin/respring" of the device) and
 // the application through its launcher, with --script FILE and the arguments after "--".
-// The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6) is
-// ended and started again with --after-hang; one that keeps ending is started with
+// The home screen is watched (HostSupervisor.h): one silent for --watchdog seconds (default 6,
+// at least 2) is ended and started again with --after-hang; one that keeps ending is started with
 // --plugins-off (the wallpaper plug-ins off) until the next respring; its data is limited to
-// --host-memory megabytes (default 3072), so that a plug-in that allocates without end ends it
-// instead of the machine's memory.
+// --host-memory megabytes (default 3072; at least what it needs with its heaviest wallpaper), so
+// that a plug-in that allocates without end ends it instead of the machine's memory.
+// One runner a device root (RootLock.h): a second one refuses, naming the first one's pid. The
+// programs' logs (DeviceLogs.h) that cannot be written stop nothing; the catalogue service counts
+// as started once it answers on its port.
 // With a display ($DISPLAY) the application and the home screen are two windows side by side;
 // without one they run headless and write their screens under the device root.
 //
 // It ends when the application ends (with the application's status) or on Ctrl-C (status 0),
-// ending everything it started. `prepare` only prepares the root; --no-prepare starts the root as
-// it stands. A device.plist that is not a property list stops it with a one-line error.
+// ending everything it started and whatever that started (Processes.h). `prepare` only prepares
+// the root; --no-prepare starts the root as it stands. A device.plist that is not a property list
+// stops it with a one-line error.
 
 #include <poll.h>
 #include <signal.h>
@@ -39,15 +43,16 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device/home/HostProcess.h"
+#include "device/runner/DeviceLogs.h"
 #include "device/runner/DeviceRoot.h"
 #include "device/runner/HostSupervisor.h"
 #include "device/runner/Processes.h"
+#include "device/runner/RootLock.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
@@ -60,6 +65,14 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kCatalogueStartSeconds = 5;
 constexpr double kStopPatience = 5;
 constexpr std::uint64_t kDefaultHostMemoryMegabytes = 3072;
+// The least data limit the home screen can run with: what it needed with its heaviest wallpaper
+// (the camera's: 263 MB, 20 threads, 8 of them the dispatch pool's) with room to spare, and more
+// for each thread of the pool beyond 8 (one a processor): its stack and what it allocates. Below
+// that it cannot start its threads, or aborts.
+constexpr std::uint64_t kLeastHostMemoryMegabytes = 256;
+constexpr std::uint64_t kHostMemoryPerProcessor = 16;
+// A watchdog shorter than a few heartbeats ends home screens that answer.
+constexpr double kLeastWatchdogSeconds = 4 * home::kHeartbeatSeconds;
 constexpr int kWindowGap = 20;              // pixels between the two windows
 
 struct Options {
@@ -87,8 +100,10 @@ constexpr const char* kUsage =
     "  --no-prepare           start the device root as it stands\n"
     "  --package-rate BYTES   the catalogue serves packages at most that many bytes a second\n"
     "  --watchdog SECONDS     a home screen silent that long is ended and started again\n"
-    "                         with --after-hang (default 6)\n"
-    "  --host-memory MB       the home screen's data limit, from 64 megabytes (default 3072)\n"
+    "                         with --after-hang (default 6, at least 2: four of its heartbeats)\n"
+    "  --host-memory MB       the home screen's data limit (default 3072), at least what it needs\n"
+    "                         with its heaviest wallpaper: {least} megabytes here (256, and 16 for\n"
+    "                         each processor, counting at least 8)\n"
     "  --script FILE          the application runs the script headless (Tapestra --help) and the\n"
     "                         device ends with it\n"
     "  -- ARGUMENTS ...       the rest goes to the application as it is\n"
@@ -97,9 +112,16 @@ constexpr const char* kUsage =
     "A home screen that ends by a fault 3 times within 60 s is started with --plugins-off (no\n"
     "wallpaper plug-in) until the next respring (SpringBoard --help).\n";
 
+std::uint64_t leastHostMemoryMegabytes() {
+  return kLeastHostMemoryMegabytes + kHostMemoryPerProcessor * std::max(8u, std::thread::hardware_concurrency());
+}
+
 // --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  return platform::commandline::answerWithUsage("run-device", kUsage, complaint);
+  std::string text = kUsage;
+  const std::string least = "{least}";
+  text.replace(text.find(least), least.size(), std::to_string(leastHostMemoryMegabytes()));
+  return platform::commandline::answerWithUsage("run-device", text, complaint);
 }
 
 void say(const std::string& line) {
@@ -153,7 +175,8 @@ class Device {
  public:
   Device(std::string root, std::string build, const Options& options)
       : root_(std::move(root)), build_(std::move(build)), packageRate_(options.packageRate),
-        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20) {}
+        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20),
+        logs_(root_ + "/var/log", say) {}
 
   int run(const std::vector<std::string>& appArguments);
 
@@ -175,6 +198,7 @@ class Device {
   int appStatus_ = 0;
   runner::HostSupervisor supervisor_;
   std::uint64_t hostMemory_;
+  runner::DeviceLogs logs_;
   int heartbeat_ = -1;                       // the runner's end of the home screen's heartbeat socket
   std::vector<std::string> homeArguments_;  // for the next start: the supervisor's
   std::optional<double> restartAt_;          // on the dispatch clock
@@ -187,12 +211,11 @@ bool Device::startCatalogue() {
     say("no local catalogue service: " + why);
     return true;
   }
-  const std::string log = root_ + "/var/log/catalogue.log";
-  std::ofstream(log, std::ios::trunc).close();
+  const std::string log = logs_.path("catalogue.log");
   runner::Launch launch{build_ + "/device/catalogue/catalogue-service",
                         {"--root", root_, "--packages", build_ + "/packages", "--port", std::to_string(*port)},
                         {},
-                        log};
+                        logs_.output("catalogue.log")};
   // The build's own signing key, when the build made one (the application's public key is its half).
   const std::string signingKey = build_ + "/keys/catalogue-signing.key";
   std::error_code missing;
@@ -200,22 +223,22 @@ bool Device::startCatalogue() {
     launch.arguments.insert(launch.arguments.end(), {"--signing-key", signingKey});
   }
   if (!packageRate_.empty()) launch.arguments.insert(launch.arguments.end(), {"--package-rate", packageRate_});
+  // What answers on the port before the service runs is not the service (which then cannot listen).
+  const bool taken = runner::portAnswers(*port);
   std::string error;
   catalogue_ = runner::startProcess(launch, error);
   if (catalogue_ < 0) return fail(error), false;
   const auto started = SteadyClock::now();
   while (secondsSince(started) < kCatalogueStartSeconds) {
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("listening on") != std::string::npos) {
+    if (!taken && runner::portAnswers(*port)) {
       say("catalogue service on http://127.0.0.1:" + std::to_string(*port) + " (log " + log + ")");
       return true;
     }
     int status = 0;
     if (::waitpid(catalogue_, &status, WNOHANG) == catalogue_) {
       catalogue_ = -1;
-      fail("the catalogue service did not start: " + lastLine(log));
+      const std::string last = lastLine(log);
+      fail("the catalogue service did not start: " + (last.empty() ? runner::describeStatus(status) : last));
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -229,7 +252,7 @@ void Device::startHome() {
   restartAt_.reset();
   closeHeartbeat();
   runner::Launch launch{root_ + home::kHostExecutable, homeArguments_, {{"TAPESTRA_DEVICE_ROOT", root_}},
-                        root_ + "/var/log/SpringBoard.log"};
+                        logs_.output("SpringBoard.log")};
   if (display_) {
     launch.arguments.insert(launch.arguments.end(),
                             {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"});
@@ -300,7 +323,7 @@ bool Device::childEnded(pid_t pid, int status) {
   }
   if (pid == catalogue_) {
     catalogue_ = -1;
-    say("the catalogue service " + runner::describeStatus(status) + " (log " + root_ + "/var/log/catalogue.log)");
+    say("the catalogue service " + runner::describeStatus(status) + " (log " + logs_.path("catalogue.log") + ")");
   }
   return true;
 }
@@ -333,12 +356,12 @@ int Device::run(const std::vector<std::string>& appArguments) {
   ::sigprocmask(SIG_BLOCK, &signals, nullptr);
   const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
   if (signalFd < 0) return fail(std::string("signalfd: ") + std::strerror(errno));
+  runner::adoptOrphans();  // what a program of the device leaves behind is ended with it
 
   if (!startCatalogue()) {
     stopAll();
     return 1;
   }
-  std::ofstream(root_ + "/var/log/SpringBoard.log", std::ios::trunc).close();  // one run's log; restarts append
   startHome();
   runner::Launch app{root_ + "/Applications/Tapestra.app/Vorpex", appArguments, {}, {}};
   if (display_) app.arguments.insert(app.arguments.begin(), {"--window-origin", "0,0"});
@@ -382,13 +405,15 @@ int Device::run(const std::vector<std::string>& appArguments) {
       say("stopping");
       break;
     }
-    int status = 0;
-    for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) {
-      if (!childEnded(pid, status)) {
+    bool reaped = false;
+    while (const auto ended = runner::reapEnded()) {
+      reaped = true;
+      if (!childEnded(ended->pid, ended->status)) {
         exitStatus = appStatus_;
         running = false;
       }
     }
+    if (reaped) runner::endLeftovers({app_, home_, catalogue_});
   }
   stopAll();
   ::close(signalFd);
@@ -431,11 +456,20 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     } else if (argument == "--watchdog") {
       const auto seconds = positiveNumber(value);
       if (!seconds) return usage("--watchdog takes a number of seconds, not \"" + std::string(value) + "\"");
+      if (*seconds < kLeastWatchdogSeconds) {
+        return usage(platform::format(
+            "--watchdog takes at least %g seconds (four of the home screen's heartbeats), not \"%s\"",
+            kLeastWatchdogSeconds, value));
+      }
       options.supervision.watchdogSeconds = *seconds;
     } else if (argument == "--host-memory") {
       const auto megabytes = positiveNumber(value);
-      if (!megabytes || *megabytes < 64 || *megabytes > (1 << 24)) {
-        return usage("--host-memory takes a number of megabytes from 64, not \"" + std::string(value) + "\"");
+      if (!megabytes || *megabytes > (1 << 24)) {
+        return usage("--host-memory takes a number of megabytes, not \"" + std::string(value) + "\"");
+      }
+      if (*megabytes < static_cast<double>(leastHostMemoryMegabytes())) {
+        return usage("--host-memory takes at least " + std::to_string(leastHostMemoryMegabytes()) +
+                     " megabytes (what the home screen needs with its heaviest wallpaper), not \"" + value + "\"");
       }
       options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
     } else {
@@ -453,6 +487,8 @@ int main(int argc, char** argv) {
 
   const std::string root = absoluteRoot(options.root);
   const std::string build = buildFolder();
+  const runner::RootLock lock(root);  // held until the device has ended
+  if (!lock.held()) return fail(lock.error());
   std::string why;
   if (const auto running = home::runningHost(root, &why)) {
     return fail("the device root " + root + " is in use: its home screen runs (pid " + std::to_string(running->pid) + ")");

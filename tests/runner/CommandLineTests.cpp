@@ -91,5 +91,52 @@ TEST_F(RunnerTest, EveryProgramAnswersHelpAndRefusesWhatItDoesNotKnow) {
   EXPECT_TRUE(fs::is_empty(empty));
 }
 
+// A memory limit under what the home screen needs with its heaviest wallpaper (it then cannot
+// start its threads, or aborts, at every start), or a watchdog under a few of its heartbeats
+// (it then ends home screens that answer), is refused with the usage; the least of each is taken.
+TEST_F(RunnerTest, RunDeviceRefusesAMemoryLimitOrWatchdogTheHomeScreenCannotRunWith) {
+  const std::string root = prepare("limits");
+  const std::string empty = scratch_ + "/empty";
+  fs::create_directories(empty);
+  // The least memory, as --help says it for this machine.
+  const std::string help = runIn(empty, {RUN_DEVICE, "--help"}).out;
+  const std::string before = "with its heaviest wallpaper: ";
+  const auto at = help.find(before);
+  ASSERT_NE(at, std::string::npos) << help;
+  const long least = std::stol(help.substr(at + before.size()));
+  EXPECT_NE(help.find(std::to_string(least) + " megabytes here"), std::string::npos) << help;
+  EXPECT_GE(least, 384);
+  const std::string tooLittle = "--host-memory takes at least " + std::to_string(least) +
+                                " megabytes (what the home screen needs with its heaviest wallpaper), not ";
+  const std::string tooShort = "--watchdog takes at least 2 seconds (four of the home screen's heartbeats), not ";
+  const struct {
+    const char* option;
+    std::string value;
+    std::string complaint;  // "" when it is taken
+  } cases[] = {
+      {"--host-memory", "64", tooLittle + "\"64\""},
+      {"--host-memory", "128", tooLittle + "\"128\""},
+      {"--host-memory", std::to_string(least - 1), tooLittle + "\"" + std::to_string(least - 1) + "\""},
+      {"--host-memory", std::to_string(least), ""},
+      {"--watchdog", "0.0001", tooShort + "\"0.0001\""},
+      {"--watchdog", "1.9", tooShort + "\"1.9\""},
+      {"--watchdog", "2", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.value);
+    // Taken, the device starts and ends with the application's --help.
+    const Answer answer = runIn(empty, {RUN_DEVICE, "--root", root, "--no-prepare", c.option, c.value, "--", "--help"});
+    if (c.complaint.empty()) {
+      EXPECT_EQ(answer.status, 0) << answer.out << answer.err;
+      EXPECT_NE(answer.out.find("usage: Tapestra "), std::string::npos) << answer.out;
+    } else {
+      EXPECT_EQ(answer.status, 2);
+      EXPECT_EQ(answer.out, "");
+      EXPECT_EQ(answer.err.rfind("run-device: " + c.complaint + "\nusage: run-device ", 0), 0u) << answer.err;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(empty));
+}
+
 }  // namespace
 }  // namespace runner_test

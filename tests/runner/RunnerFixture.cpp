@@ -1,6 +1,5 @@
 #include "RunnerFixture.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -154,19 +153,11 @@ std::optional<home::HostProcess> waitForHost(const std::string& root, double sec
 
 std::vector<pid_t> processesUnder(const std::string& folder) {
   std::vector<pid_t> pids;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return pids;
-  while (const dirent* entry = ::readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0) continue;
+  for (pid_t pid : home::processIds()) {
     std::error_code error;
-    const std::string exe = fs::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", error).string();
-    if (!error && exe.rfind(folder + "/", 0) == 0 && home::processStartTime(static_cast<pid_t>(pid))) {
-      pids.push_back(static_cast<pid_t>(pid));
-    }
+    const std::string exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+    if (!error && exe.rfind(folder + "/", 0) == 0 && home::processStartTime(pid)) pids.push_back(pid);
   }
-  ::closedir(proc);
   return pids;
 }
 

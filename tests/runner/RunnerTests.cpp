@@ -187,11 +187,16 @@ TEST_F(RunnerTest, RespringEndsOnlyThisDevicesHomeScreenAndTheRunnerStartsItAgai
   ASSERT_TRUE(first) << runner.output();
   ASSERT_TRUE(otherFirst) << otherHost.output();
 
-  // A second runner for the same root refuses to start.
+  // A second runner for the same root refuses to start, naming the first.
   Child secondRunner = startRunner(mine, "second");
   EXPECT_EQ(exitCode(secondRunner.wait(kStartSeconds)), 1);
-  EXPECT_TRUE(contains(secondRunner.output(), "is in use: its home screen runs (pid " + std::to_string(first->pid) + ")"))
+  EXPECT_TRUE(contains(secondRunner.output(), "is in use: run-device runs on it (pid " + std::to_string(runner.pid()) + ")"))
       << secondRunner.output();
+  // And one for a root whose home screen was started by hand.
+  Child otherRunner = startRunner(other, "other-runner");
+  EXPECT_EQ(exitCode(otherRunner.wait(kStartSeconds)), 1);
+  EXPECT_TRUE(contains(otherRunner.output(), "is in use: its home screen runs (pid " + std::to_string(otherFirst->pid) + ")"))
+      << otherRunner.output();
 
   // Headless, the runner says where to look, and the screens are written there.
   const std::string said = runner.output();

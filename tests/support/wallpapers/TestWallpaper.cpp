@@ -17,12 +17,18 @@
 //                 (after its first frames)
 //   LateCrashTest a TintTest that, once loaded, crashes the host 0.3 s later from a thread of its
 //                 own (no code of it runs then: safe mode cannot tell that it was this bundle)
+//   ForkTest      a TintTest that forks in initWithFrame two children that ignore and block SIGTERM,
+//                 SIGINT and SIGHUP and wait for ever, the second in a session of its own (out of
+//                 the host's process group); each pid recorded ("forked <pid>")
 //
 // TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW,
 // TEST_WALLPAPER_NO_ENTRY_POINT, TEST_WALLPAPER_HANG, TEST_WALLPAPER_STATIC_HANG,
-// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG and TEST_WALLPAPER_LATE_CRASH choose the faults.
+// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG, TEST_WALLPAPER_LATE_CRASH and TEST_WALLPAPER_FORK
+// choose the faults.
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -149,7 +155,32 @@ std::shared_ptr<platform::Image> thumbnailImageForOptions(const platform::Value&
   return platform::Image::fromArgb(90, 160, pixels, 2);
 }
 
+#ifdef TEST_WALLPAPER_FORK
+// A child of the host that no polite signal ends. Only async-signal-safe calls in the child.
+void forkLingeringChild(bool sessionOfItsOwn) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (sessionOfItsOwn) ::setsid();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      ::sigaction(signal, &ignore, nullptr);
+      sigaddset(&blocked, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    for (;;) ::pause();
+  }
+  record("forked " + std::to_string(pid));
+}
+#endif
+
 std::shared_ptr<springboard::SBFProceduralWallpaper> initWithFrame(platform::Rect frame) {
+#ifdef TEST_WALLPAPER_FORK
+  forkLingeringChild(false);
+  forkLingeringChild(true);
+#endif
 #ifdef TEST_WALLPAPER_CRASH
   record("initWithFrame: crashing");
   *static_cast<volatile int*>(nullptr) = 1;

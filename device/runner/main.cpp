@@ -15,8 +15,9 @@
 // --plugins-off (the wallpaper plug-ins off) until the next respring; its data is limited to
 // --host-memory megabytes (default 3072), so that a plug-in that allocates without end ends it
 // instead of the machine's memory.
-// With a display ($DISPLAY) the application and the home screen are two windows side by side;
-// without one they run headless and write their screens under the device root.
+// With a display ($DISPLAY) the application and the home screen are two windows side by side
+// (--window-column 1/2 and 2/2), at a scale that fits both on the desktop or the one of
+// --window-scale; without one they run headless and write their screens under the device root.
 //
 // It ends when the application ends (with the application's status) or on Ctrl-C (status 0),
 // ending everything it started. `prepare` only prepares the root; --no-prepare starts the root as
@@ -51,6 +52,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/WindowOptions.h"
 
 namespace {
 
@@ -60,13 +62,13 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kCatalogueStartSeconds = 5;
 constexpr double kStopPatience = 5;
 constexpr std::uint64_t kDefaultHostMemoryMegabytes = 3072;
-constexpr int kWindowGap = 20;              // pixels between the two windows
 
 struct Options {
   bool prepareOnly = false;
   bool prepare = true;
   std::string root;
   std::string packageRate;  // bytes a second; "" for full speed
+  std::string windowScale;  // desktop pixels a point; "" for the scale that fits
   runner::SupervisorSettings supervision;
   std::uint64_t hostMemoryMegabytes = kDefaultHostMemoryMegabytes;
   std::vector<std::string> appArguments;
@@ -74,7 +76,8 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS]\n"
-    "                  [--host-memory MB] [--script FILE] [-- APPLICATION ARGUMENTS ...]\n"
+    "                  [--host-memory MB] [--window-scale S] [--script FILE]\n"
+    "                  [-- APPLICATION ARGUMENTS ...]\n"
     "       run-device prepare [--root DIR]\n"
     "       run-device --help\n"
     "\n"
@@ -89,6 +92,9 @@ constexpr const char* kUsage =
     "  --watchdog SECONDS     a home screen silent that long is ended and started again\n"
     "                         with --after-hang (default 6)\n"
     "  --host-memory MB       the home screen's data limit, from 64 megabytes (default 3072)\n"
+    "  --window-scale S       with a display: the two windows' desktop pixels a point, from 0.25\n"
+    "                         to 4 (default: 2 where both fit the desktop side by side, else 1,\n"
+    "                         else less); handed to the application and the home screen\n"
     "  --script FILE          the application runs the script headless (Tapestra --help) and the\n"
     "                         device ends with it\n"
     "  -- ARGUMENTS ...       the rest goes to the application as it is\n"
@@ -153,7 +159,8 @@ class Device {
  public:
   Device(std::string root, std::string build, const Options& options)
       : root_(std::move(root)), build_(std::move(build)), packageRate_(options.packageRate),
-        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20) {}
+        windowScale_(options.windowScale), supervisor_(options.supervision),
+        hostMemory_(options.hostMemoryMegabytes << 20) {}
 
   int run(const std::vector<std::string>& appArguments);
 
@@ -167,10 +174,11 @@ class Device {
   void stopAll();
   // Handles one ended child; false when the device should stop (the application ended).
   bool childEnded(pid_t pid, int status);
+  // With a display: the window options of a program whose window is the column-th of the two.
+  std::vector<std::string> windowArguments(int column) const;
 
-  std::string root_, build_, packageRate_;
+  std::string root_, build_, packageRate_, windowScale_;
   bool display_ = false;
-  int screenWidthPixels_ = 640;
   pid_t catalogue_ = -1, home_ = -1, app_ = -1;
   int appStatus_ = 0;
   runner::HostSupervisor supervisor_;
@@ -230,10 +238,8 @@ void Device::startHome() {
   closeHeartbeat();
   runner::Launch launch{root_ + home::kHostExecutable, homeArguments_, {{"TAPESTRA_DEVICE_ROOT", root_}},
                         root_ + "/var/log/SpringBoard.log"};
-  if (display_) {
-    launch.arguments.insert(launch.arguments.end(),
-                            {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"});
-  }
+  const std::vector<std::string> window = windowArguments(2);
+  launch.arguments.insert(launch.arguments.end(), window.begin(), window.end());
   int ends[2] = {-1, -1};
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
     heartbeat_ = ends[0];
@@ -254,6 +260,13 @@ void Device::startHome() {
     return;
   }
   supervisor_.started(heartbeat_ >= 0);
+}
+
+std::vector<std::string> Device::windowArguments(int column) const {
+  if (!display_) return {};
+  std::vector<std::string> arguments{"--window-column", std::to_string(column) + "/2"};
+  if (!windowScale_.empty()) arguments.insert(arguments.end(), {"--window-scale", windowScale_});
+  return arguments;
 }
 
 void Device::closeHeartbeat() {
@@ -320,11 +333,6 @@ int Device::run(const std::vector<std::string>& appArguments) {
   if (const runner::Result result = runner::setProfileDisplay(root_, display_ ? display : ""); !result.ok) {
     return fail(result.error);
   }
-  std::optional<platform::Dictionary> profile;
-  if (runner::readProfile(root_, profile).ok && profile) {
-    const platform::Value* width = profile->find("ScreenWidth");
-    screenWidthPixels_ = static_cast<int>((width != nullptr ? width->realOr(320) : 320) * 2);
-  }
 
   // Signals come through a descriptor; the children get an empty mask back (Processes.cpp).
   sigset_t signals;
@@ -341,7 +349,8 @@ int Device::run(const std::vector<std::string>& appArguments) {
   std::ofstream(root_ + "/var/log/SpringBoard.log", std::ios::trunc).close();  // one run's log; restarts append
   startHome();
   runner::Launch app{root_ + "/Applications/Tapestra.app/Vorpex", appArguments, {}, {}};
-  if (display_) app.arguments.insert(app.arguments.begin(), {"--window-origin", "0,0"});
+  const std::vector<std::string> window = windowArguments(1);
+  app.arguments.insert(app.arguments.begin(), window.begin(), window.end());
   std::string error;
   app_ = runner::startProcess(app, error);
   if (app_ < 0) {
@@ -412,7 +421,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       break;
     }
     const bool takesValue = argument == "--root" || argument == "--package-rate" || argument == "--watchdog" ||
-                            argument == "--host-memory" || argument == "--script";
+                            argument == "--host-memory" || argument == "--window-scale" || argument == "--script";
     if (!takesValue && argument != "--no-prepare") return usage("unknown option \"" + argument + "\"");
     if (options.prepareOnly && argument != "--root") return usage("prepare takes only --root");
     if (!takesValue) {
@@ -438,6 +447,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
         return usage("--host-memory takes a number of megabytes from 64, not \"" + std::string(value) + "\"");
       }
       options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
+    } else if (argument == "--window-scale") {
+      ui::WindowOptions window;
+      if (const std::string wrong = ui::readWindowOption(argument, value, window); !wrong.empty()) return usage(wrong);
+      options.windowScale = value;
     } else {
       options.appArguments.insert(options.appArguments.end(), {argument, value});
     }

@@ -31,15 +31,17 @@
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowOptions.h"
 
 namespace {
 
 std::string deviceRoot;
 std::weak_ptr<home::HomeDelegate> runningDelegate;
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     "usage: SpringBoard [--wallpaper NAME] [--preset N] [--stock] [--plugins-off] [--after-hang]\n"
     "                   [--script FILE [--start-time SECONDS]] [--window-origin X,Y]\n"
+    "                   [--window-scale S] [--window-column I/N]\n"
     "       SpringBoard --help\n"
     "\n"
     "  --wallpaper NAME     choose an installed wallpaper by its bundle's name (Tovarine) or its\n"
@@ -54,13 +56,13 @@ constexpr const char* kUsage =
     "  --script FILE        headless: run the script's commands (tap, pan, shake, wait, screenshot,\n"
     "                       dump, \"strip show\" and \"strip hide\" for the wallpaper strip) and exit\n"
     "  --start-time SECONDS with --script: the device's clock starts at that time (seconds since\n"
-    "                       1970, UTC; the zone is TZ's) and moves only with the script's waits\n"
-    "  --window-origin X,Y  with a display: where the window goes on the desktop (pixels)\n"
-    "  --help               print this and exit\n";
+    "                       1970, UTC; the zone is TZ's) and moves only with the script's waits\n";
 
 // --help: the usage (status 0); else what is wrong, with the usage (status 2).
 int usage(const std::string& complaint = {}) {
-  return platform::commandline::answerWithUsage("SpringBoard", kUsage, complaint);
+  const std::string text =
+      std::string(kUsageHead) + ui::kWindowOptionsUsage + "  --help               print this and exit\n";
+  return platform::commandline::answerWithUsage("SpringBoard", text, complaint);
 }
 
 struct Options {
@@ -70,6 +72,7 @@ struct Options {
   home::HomeScreenController::StartOptions start;
   bool script = false;
   std::optional<double> startTime;
+  ui::WindowOptions window;  // checked here; Application::main reads them again
 };
 
 // Reads the command line; a status to end with when it is not one to start with.
@@ -84,7 +87,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     } else if (argument == "--after-hang") {
       options.start.afterHang = true;
     } else if (argument == "--wallpaper" || argument == "--preset" || argument == "--script" ||
-               argument == "--start-time" || argument == "--window-origin") {
+               argument == "--start-time" || ui::isWindowOption(argument)) {
       if (i + 1 >= argc) return usage(argument + " needs a value");
       const char* value = argv[++i];
       if (argument == "--wallpaper") {
@@ -101,8 +104,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
         options.startTime = platform::commandline::number(value, 0, 4.0e9);
         if (!options.startTime)
           return usage(std::string("--start-time takes seconds since 1970, not \"") + value + "\"");
-      } else if (double x = 0, y = 0; std::sscanf(value, "%lf,%lf", &x, &y) != 2) {
-        return usage(std::string("--window-origin takes X,Y, not \"") + value + "\"");
+      } else if (const std::string wrong = ui::readWindowOption(argument, value, options.window); !wrong.empty()) {
+        return usage(wrong);
       }
     } else {
       return usage("unknown option \"" + argument + "\"");

@@ -18,8 +18,9 @@
 // One runner a device root (RootLock.h): a second one refuses, naming the first one's pid. The
 // programs' logs (DeviceLogs.h) that cannot be written stop nothing; the catalogue service counts
 // as started once it answers on its port.
-// With a display ($DISPLAY) the application and the home screen are two windows side by side;
-// without one they run headless and write their screens under the device root.
+// With a display ($DISPLAY) the application and the home screen are two windows side by side
+// (--window-column 1/2 and 2/2), at a scale that fits both on the desktop or the one of
+// --window-scale; without one they run headless and write their screens under the device root.
 //
 // It ends when the application ends (with the application's status) or on Ctrl-C (status 0),
 // ending everything it started and whatever that started (Processes.h). `prepare` only prepares
@@ -56,6 +57,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/WindowOptions.h"
 
 namespace {
 
@@ -73,13 +75,13 @@ constexpr std::uint64_t kLeastHostMemoryMegabytes = 256;
 constexpr std::uint64_t kHostMemoryPerProcessor = 16;
 // A watchdog shorter than a few heartbeats ends home screens that answer.
 constexpr double kLeastWatchdogSeconds = 4 * home::kHeartbeatSeconds;
-constexpr int kWindowGap = 20;              // pixels between the two windows
 
 struct Options {
   bool prepareOnly = false;
   bool prepare = true;
   std::string root;
   std::string packageRate;  // bytes a second; "" for full speed
+  std::string windowScale;  // desktop pixels a point; "" for the scale that fits
   runner::SupervisorSettings supervision;
   std::uint64_t hostMemoryMegabytes = kDefaultHostMemoryMegabytes;
   std::vector<std::string> appArguments;
@@ -87,7 +89,8 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: run-device [--root DIR] [--no-prepare] [--package-rate BYTES] [--watchdog SECONDS]\n"
-    "                  [--host-memory MB] [--script FILE] [-- APPLICATION ARGUMENTS ...]\n"
+    "                  [--host-memory MB] [--window-scale S] [--script FILE]\n"
+    "                  [-- APPLICATION ARGUMENTS ...]\n"
     "       run-device prepare [--root DIR]\n"
     "       run-device --help\n"
     "\n"
@@ -104,6 +107,9 @@ constexpr const char* kUsage =
     "  --host-memory MB       the home screen's data limit (default 3072), at least what it needs\n"
     "                         with its heaviest wallpaper: {least} megabytes here (256, and 16 for\n"
     "                         each processor, counting at least 8)\n"
+    "  --window-scale S       with a display: the two windows' desktop pixels a point, from 0.25\n"
+    "                         to 4 (default: 2 where both fit the desktop side by side, else 1,\n"
+    "                         else less); handed to the application and the home screen\n"
     "  --script FILE          the application runs the script headless (Tapestra --help) and the\n"
     "                         device ends with it\n"
     "  -- ARGUMENTS ...       the rest goes to the application as it is\n"
@@ -175,8 +181,8 @@ class Device {
  public:
   Device(std::string root, std::string build, const Options& options)
       : root_(std::move(root)), build_(std::move(build)), packageRate_(options.packageRate),
-        supervisor_(options.supervision), hostMemory_(options.hostMemoryMegabytes << 20),
-        logs_(root_ + "/var/log", say) {}
+        windowScale_(options.windowScale), supervisor_(options.supervision),
+        hostMemory_(options.hostMemoryMegabytes << 20), logs_(root_ + "/var/log", say) {}
 
   int run(const std::vector<std::string>& appArguments);
 
@@ -190,10 +196,11 @@ class Device {
   void stopAll();
   // Handles one ended child; false when the device should stop (the application ended).
   bool childEnded(pid_t pid, int status);
+  // With a display: the window options of a program whose window is the column-th of the two.
+  std::vector<std::string> windowArguments(int column) const;
 
-  std::string root_, build_, packageRate_;
+  std::string root_, build_, packageRate_, windowScale_;
   bool display_ = false;
-  int screenWidthPixels_ = 640;
   pid_t catalogue_ = -1, home_ = -1, app_ = -1;
   int appStatus_ = 0;
   runner::HostSupervisor supervisor_;
@@ -253,10 +260,8 @@ void Device::startHome() {
   closeHeartbeat();
   runner::Launch launch{root_ + home::kHostExecutable, homeArguments_, {{"TAPESTRA_DEVICE_ROOT", root_}},
                         logs_.output("SpringBoard.log")};
-  if (display_) {
-    launch.arguments.insert(launch.arguments.end(),
-                            {"--window-origin", std::to_string(screenWidthPixels_ + kWindowGap) + ",0"});
-  }
+  const std::vector<std::string> window = windowArguments(2);
+  launch.arguments.insert(launch.arguments.end(), window.begin(), window.end());
   int ends[2] = {-1, -1};
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
     heartbeat_ = ends[0];
@@ -277,6 +282,13 @@ void Device::startHome() {
     return;
   }
   supervisor_.started(heartbeat_ >= 0);
+}
+
+std::vector<std::string> Device::windowArguments(int column) const {
+  if (!display_) return {};
+  std::vector<std::string> arguments{"--window-column", std::to_string(column) + "/2"};
+  if (!windowScale_.empty()) arguments.insert(arguments.end(), {"--window-scale", windowScale_});
+  return arguments;
 }
 
 void Device::closeHeartbeat() {
@@ -343,11 +355,6 @@ int Device::run(const std::vector<std::string>& appArguments) {
   if (const runner::Result result = runner::setProfileDisplay(root_, display_ ? display : ""); !result.ok) {
     return fail(result.error);
   }
-  std::optional<platform::Dictionary> profile;
-  if (runner::readProfile(root_, profile).ok && profile) {
-    const platform::Value* width = profile->find("ScreenWidth");
-    screenWidthPixels_ = static_cast<int>((width != nullptr ? width->realOr(320) : 320) * 2);
-  }
 
   // Signals come through a descriptor; the children get an empty mask back (Processes.cpp).
   sigset_t signals;
@@ -364,7 +371,8 @@ int Device::run(const std::vector<std::string>& appArguments) {
   }
   startHome();
   runner::Launch app{root_ + "/Applications/Tapestra.app/Vorpex", appArguments, {}, {}};
-  if (display_) app.arguments.insert(app.arguments.begin(), {"--window-origin", "0,0"});
+  const std::vector<std::string> window = windowArguments(1);
+  app.arguments.insert(app.arguments.begin(), window.begin(), window.end());
   std::string error;
   app_ = runner::startProcess(app, error);
   if (app_ < 0) {
@@ -437,7 +445,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       break;
     }
     const bool takesValue = argument == "--root" || argument == "--package-rate" || argument == "--watchdog" ||
-                            argument == "--host-memory" || argument == "--script";
+                            argument == "--host-memory" || argument == "--window-scale" || argument == "--script";
     if (!takesValue && argument != "--no-prepare") return usage("unknown option \"" + argument + "\"");
     if (options.prepareOnly && argument != "--root") return usage("prepare takes only --root");
     if (!takesValue) {
@@ -472,6 +480,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                      " megabytes (what the home screen needs with its heaviest wallpaper), not \"" + value + "\"");
       }
       options.hostMemoryMegabytes = static_cast<std::uint64_t>(*megabytes);
+    } else if (argument == "--window-scale") {
+      ui::WindowOptions window;
+      if (const std::string wrong = ui::readWindowOption(argument, value, window); !wrong.empty()) return usage(wrong);
+      options.windowScale = value;
     } else {
       options.appArguments.insert(options.appArguments.end(), {argument, value});
     }

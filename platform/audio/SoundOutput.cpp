@@ -6,9 +6,16 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QMediaDevices>
+#include <QString>
+#include <QtGlobal>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/EventThread.h"
 
 namespace platform::audio::detail {
@@ -57,14 +64,75 @@ bool stopAllAtExit() {
   return true;
 }
 
+// Qt's messages on this thread while it is alive, kept back: Qt's sound backend warns in its own
+// words when no sound server answers ("PulseAudioService: pa_context_connect() failed"), which
+// the one line of hasOutput() says better. pass() sends them on as they came. One at a time.
+class KeptMessages {
+ public:
+  KeptMessages() {
+    previous_ = qInstallMessageHandler(nullptr);  // Qt's own handler, when no other was installed
+    kept_ = &messages_;
+    qInstallMessageHandler(keep);
+  }
+  ~KeptMessages() {
+    qInstallMessageHandler(previous_);
+    kept_ = nullptr;
+  }
+  KeptMessages(const KeptMessages&) = delete;
+  KeptMessages& operator=(const KeptMessages&) = delete;
+
+  void pass() const {
+    for (const Message& message : messages_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+      previous_(message.type, context, message.text);
+    }
+  }
+
+ private:
+  struct Message {
+    QtMsgType type;
+    std::string category;
+    QString text;
+  };
+  // Keeps this thread's messages; those of other threads go on at once.
+  static void keep(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (kept_ == nullptr) {
+      previous_(type, context, text);
+      return;
+    }
+    kept_->push_back({type, context.category != nullptr ? context.category : "default", text});
+  }
+
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline thread_local std::vector<Message>* kept_ = nullptr;
+  std::vector<Message> messages_;
+};
+
+// Whether the machine has a sound output, looked for once, at the first play (the audio thread only).
+// Without one, the console says so once and no play asks again.
+bool hasOutput() {
+  static const bool found = [] {
+    KeptMessages messages;
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+      messages.pass();
+      return true;
+    }
+    platform::log("No sound output on this machine (no sound server answers): sounds, the chimes among them, "
+                  "are silent");
+    return false;
+  }();
+  return found;
+}
+
 }  // namespace
 
 void startPlayback(std::uint64_t play, std::shared_ptr<const PCMSound> sound) {
   audioThread().post([play, sound = std::move(sound)] {
     static const bool registered = stopAllAtExit();
     (void)registered;
+    if (!hasOutput()) return;  // no output: the play stays silent
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;  // no output: the play stays silent
+    if (device.isNull()) return;
     QAudioFormat format;
     format.setSampleRate(sound->sampleRate);
     format.setChannelCount(sound->channels);
@@ -85,6 +153,13 @@ void startPlayback(std::uint64_t play, std::shared_ptr<const PCMSound> sound) {
 
 void stopPlayback(std::uint64_t play) {
   audioThread().post([play] { finish(play); });
+}
+
+bool waitForOutput(double seconds) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> handed = done->get_future();
+  audioThread().post([done] { done->set_value(); });
+  return handed.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
 }
 
 }  // namespace platform::audio::detail

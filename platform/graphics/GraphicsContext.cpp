@@ -19,7 +19,7 @@
 #include "platform/graphics/FontImpl.h"
 #include "platform/graphics/GraphicsContextImpl.h"
 #include "platform/graphics/ImageImpl.h"
-#include "platform/graphics/PainterBands.h"
+#include "platform/graphics/PainterBandsImpl.h"
 
 namespace platform {
 

@@ -78,7 +78,7 @@ class GraphicsContext {
 
   // Whether large pictures, fills, gradients and filled shapes go to the window system's painter
   // in bands of rows (the default), which keeps it from spreading them over threads of its own at
-  // a cost greater than the work (see PainterBands.h); the pixels are the same either way (within
+  // a cost greater than the work (see PainterBandsImpl.h); the pixels are the same either way (within
   // a few levels on a few pixels of a turned or mirrored drawing). For the whole process; meant
   // for tests and measurements.
   static void setDrawsLargeAreasInBands(bool inBands);

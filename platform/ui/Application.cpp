@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GuiApplication.h"
+#include "platform/ui/WindowOptions.h"
 #include "platform/ui/host/DesktopWindow.h"
 #include "platform/ui/host/EventLoop.h"
 #include "platform/ui/host/HeadlessScreen.h"
@@ -107,14 +106,13 @@ bool Application::hasDisplay() const { return state().display; }
 
 int Application::main(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
   std::string script;
-  std::optional<platform::Point> windowOrigin;
+  WindowOptions windowOptions;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--script" && i + 1 < argc) {
       script = argv[++i];
-    } else if (argument == "--window-origin" && i + 1 < argc) {
-      double x = 0, y = 0;
-      if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) == 2) windowOrigin = platform::Point{x, y};
+    } else if (isWindowOption(argument) && i + 1 < argc) {
+      readWindowOption(argument, argv[++i], windowOptions);  // the program has refused what is wrong
     }
   }
   State& s = state();
@@ -134,7 +132,7 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   launch(application);
   if (s.display) {
     s.desktop = std::make_unique<host::DesktopWindow>();
-    s.desktop->show(windowOrigin);
+    s.desktop->show(windowOptions);
   } else if (script.empty()) {
     host::startHeadlessScreen();
   }

@@ -3,9 +3,10 @@
 // background tasks, life-cycle notifications and the status bar.
 //
 // Application::main decides how the app is shown: with a display configured in the device
-// profile ("Display", for example ":0") it opens a phone-sized desktop window (points x2, mouse =
-// touches, a key = shake), placed with its top left corner at desktop pixel X,Y when
-// "--window-origin X,Y" is given; without one it runs headless and renders offscreen, writing
+// profile ("Display", for example ":0") it opens a phone-sized desktop window (mouse = touches, a
+// key = shake), sized and placed on the desktop by the window options ("--window-origin X,Y",
+// "--window-scale S", "--window-column I/N": WindowOptions.h; by default 2 desktop pixels a point
+// where that fits the desktop, else 1); without one it runs headless and renders offscreen, writing
 // the screen about once a second to the device's "/var/mobile/Media/Screenshots/<name>.png" (the
 // main bundle's name). With "--script FILE" it runs the script's commands (host/ScriptDriver.h) and
 // exits when they end.

@@ -1,10 +1,13 @@
 // System sounds: decoding (a WAV made here, the build's AAC chime), file URLs, plays that end on the
-// dispatch clock through the silent sink, completions, dispose and removal, and bad input.
+// dispatch clock through the silent sink, completions, dispose and removal, and bad input; and a
+// machine without a sound server, said once on the console.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,9 +15,11 @@
 
 #include "TestSupport.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/audio/SoundOutput.h"
 #include "platform/audio/SystemSound.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/graphics/GuiApplication.h"
 
 namespace {
 
@@ -203,6 +208,32 @@ TEST_F(SystemSoundTest, UnknownSoundsAreRefusedAndIgnored) {
   platform::audio::removeSystemSoundCompletion(sound);
   EXPECT_EQ(clock_.pendingTimers(), 0u);
   EXPECT_EQ(done.calls, 0);
+}
+
+// Where no sound server answers (here: none at the address the sound backend is given), the first
+// sound says so in one line, and a shake after it says nothing: the chimes are silent, and the
+// console is not filled with the sound backend's own complaint at every one. On the real clock,
+// which alone lets a play reach the machine's output.
+TEST(SoundOutputTest, WithoutASoundServerTheFirstSoundSaysSoOnceAndTheNextNothing) {
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+  testing_support::TemporaryDeviceRoot root;
+  platform::gui::ensureApplication();  // the window system's own remarks at its start come before
+  testing_support::writeFile(root.path() + "/short.wav", toneWav(0.05, 8000));
+  SystemSoundID sound = 0;
+  ASSERT_EQ(platform::audio::createSystemSound(root.path() + "/short.wav", &sound), SoundStatus::NoError);
+
+  testing_support::StderrToFile console;
+  for (int shake = 0; shake < 2; ++shake) {
+    platform::audio::playSystemSound(sound);
+    ASSERT_TRUE(platform::audio::detail::waitForOutput(10));
+  }
+  const std::string text = console.text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("No sound output on this machine (no sound server answers): sounds, the chimes among them, "
+                      "are silent\n"),
+            std::string::npos)
+      << text;
+  platform::audio::disposeSystemSound(sound);
 }
 
 }  // namespace

@@ -11,36 +11,7 @@
 
 namespace {
 
-// Sends standard error to a file for the life of the object.
-class StderrToFile {
- public:
-  StderrToFile() : path_(platform::fs::makeTemporaryDirectory("log-test") + "/stderr.txt") {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    std::FILE* f = std::fopen(path_.c_str(), "w");
-    ::dup2(::fileno(f), STDERR_FILENO);
-    std::fclose(f);
-  }
-  ~StderrToFile() {
-    restore();
-    platform::fs::removeItem(platform::fs::deletingLastPathComponent(path_));
-  }
-  std::string text() {
-    restore();
-    auto bytes = platform::fs::readFile(path_);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-  }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-    saved_ = -1;
-  }
-  std::string path_;
-  int saved_ = -1;
-};
+using testing_support::StderrToFile;
 
 TEST(LogTest, ConsoleLineCarriesTimeProcessAndThread) {
   StderrToFile capture;

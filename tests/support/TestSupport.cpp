@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
 
@@ -53,6 +54,33 @@ ConsoleCapture::ConsoleCapture() {
 }
 
 ConsoleCapture::~ConsoleCapture() { platform::setLogSink(previous_); }
+
+StderrToFile::StderrToFile() : path_(platform::fs::makeTemporaryDirectory("stderr") + "/stderr.txt") {
+  std::fflush(stderr);
+  saved_ = ::dup(STDERR_FILENO);
+  std::FILE* f = std::fopen(path_.c_str(), "w");
+  ::dup2(::fileno(f), STDERR_FILENO);
+  std::fclose(f);
+}
+
+StderrToFile::~StderrToFile() {
+  restore();
+  platform::fs::removeItem(platform::fs::deletingLastPathComponent(path_));
+}
+
+std::string StderrToFile::text() {
+  restore();
+  auto bytes = platform::fs::readFile(path_);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+void StderrToFile::restore() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+  saved_ = -1;
+}
 
 std::vector<std::string> ConsoleCapture::lines() const {
   std::lock_guard lock(mutex_);

@@ -44,6 +44,23 @@ class ConsoleCapture {
   platform::LogSink previous_;
 };
 
+// Sends this process's standard error (the file descriptor: the console and what libraries print
+// there) to a file for the life of the object, or until text() reads it back.
+class StderrToFile {
+ public:
+  StderrToFile();
+  ~StderrToFile();
+  StderrToFile(const StderrToFile&) = delete;
+  StderrToFile& operator=(const StderrToFile&) = delete;
+  // Ends the capture and answers what was written.
+  std::string text();
+
+ private:
+  void restore();
+  std::string path_;
+  int saved_ = -1;
+};
+
 // A copy of a bundle in `folder` (its files linked, not copied) whose Settings.plist has the given
 // entries replaced; returns the copy's path.
 std::string mirrorBundle(const std::string& bundle, const std::string& folder, const platform::Dictionary& settings);

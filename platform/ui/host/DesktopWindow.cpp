@@ -1,32 +1,40 @@
 #include "platform/ui/host/DesktopWindow.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/graphics/ImageImpl.h"
 #include "platform/ui/DisplayState.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/ScreenInput.h"
+#include "platform/ui/host/WindowFit.h"
 
 namespace ui::host {
 
 namespace {
 
 constexpr int kFrameMilliseconds = 16;  // about 60 frames a second at most
-constexpr double kPixelsPerPoint = 2;
 constexpr int kMouseTouch = 1;
+// What a window manager's frame takes at most, as far as the window can know before it is shown:
+// a title bar and thin borders. Without a window manager the window simply lies a little lower.
+constexpr WindowFrame kFrameAllowance{2, 40, 2, 2};
+
+platform::Size sizeOf(const QWindow& window) {
+  return {static_cast<double>(window.width()), static_cast<double>(window.height())};
+}
 
 class PhoneWindow : public QRasterWindow {
  public:
   PhoneWindow() {
-    const platform::Size points = Screen::main().bounds().size;
     setTitle(QString::fromStdString(platform::Bundle::mainBundle()->displayName()));
-    resize(static_cast<int>(points.width * kPixelsPerPoint), static_cast<int>(points.height * kPixelsPerPoint));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
       if (takeNeedsDisplay() || needsContinuousRedraw()) update();
@@ -41,7 +49,8 @@ class PhoneWindow : public QRasterWindow {
     const auto screen = renderScreen();
     if (!screen) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target(), screen->impl().image);
+    const platform::Rect area = screenArea(sizeOf(*this), Screen::main().bounds().size);
+    painter.drawImage(QRectF(area.x(), area.y(), area.width(), area.height()), screen->impl().image);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -62,18 +71,8 @@ class PhoneWindow : public QRasterWindow {
   }
 
  private:
-  // Where the screen is drawn: as large as fits, centred, keeping its proportions.
-  QRectF target() const {
-    const platform::Size points = Screen::main().bounds().size;
-    const double scale = std::min(width() / points.width, height() / points.height);
-    const double w = points.width * scale, h = points.height * scale;
-    return {(width() - w) / 2, (height() - h) / 2, w, h};
-  }
   platform::Point toPoints(QPointF position) const {
-    const QRectF area = target();
-    const platform::Size points = Screen::main().bounds().size;
-    const double scale = area.width() / points.width;
-    return {(position.x() - area.x()) / scale, (position.y() - area.y()) / scale};
+    return pointInScreen({position.x(), position.y()}, sizeOf(*this), Screen::main().bounds().size);
   }
 
   QTimer frameTimer_;
@@ -91,9 +90,25 @@ DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
 
 DesktopWindow::~DesktopWindow() = default;
 
-void DesktopWindow::show(std::optional<platform::Point> origin) {
-  if (origin) impl_->window.setPosition(static_cast<int>(origin->x), static_cast<int>(origin->y));
-  impl_->window.show();
+void DesktopWindow::show(const WindowOptions& options) {
+  QWindow& window = impl_->window;
+  QScreen* screen =
+      options.origin ? QGuiApplication::screenAt(QPointF(options.origin->x, options.origin->y).toPoint()) : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect();
+  const platform::Rect available(free.x(), free.y(), free.width(), free.height());
+  const WindowPlacement placement = placeWindow(available, Screen::main().bounds().size, options, kFrameAllowance);
+  window.resize(static_cast<int>(placement.size.width), static_cast<int>(placement.size.height));
+  const platform::Point at = options.origin.value_or(placement.frameOrigin);
+  if (options.origin) {
+    window.setPosition(static_cast<int>(at.x), static_cast<int>(at.y));
+  } else {
+    window.setFramePosition(QPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
+  }
+  platform::logf("Window at %.3gx: %.0f x %.0f pixels at %.0f,%.0f; the desktop's free area is %d x %d%s",
+                 placement.scale, placement.size.width, placement.size.height, at.x, at.y, free.width(), free.height(),
+                 options.scale ? "" : " (--window-scale S chooses the scale)");
+  window.show();
 }
 
 }  // namespace ui::host

@@ -1,13 +1,14 @@
 #pragma once
 // Private to the platform library: the phone-sized window on a desktop display. It shows the
-// screen as renderScreen() draws it (points x2, scaled to fit when resized), redraws when the
-// display is marked dirty or animations run (at most 60 times a second), turns the mouse into
-// touches and any key into a shake.
+// screen as renderScreen() draws it, at the scale of the window options (WindowOptions.h: 2
+// desktop pixels a point where that fits the desktop, else 1, else less; scaled to fit when
+// resized), redraws when the display is marked dirty or animations run (at most 60 times a
+// second), turns the mouse into touches (positions mapped through the scale to points) and any
+// key into a shake.
 
 #include <memory>
-#include <optional>
 
-#include "platform/graphics/Geometry.h"
+#include "platform/ui/WindowOptions.h"
 
 namespace ui::host {
 
@@ -18,8 +19,9 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Shows the window, at a desktop position (pixels) when one is given.
-  void show(std::optional<platform::Point> origin = std::nullopt);
+  // Shows the window, sized and placed as the options say on the desktop's available area; the
+  // console says where and at what scale.
+  void show(const WindowOptions& options = {});
 
  private:
   struct Impl;

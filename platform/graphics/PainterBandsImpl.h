@@ -1,7 +1,7 @@
 #pragma once
 // Private to the platform library (GraphicsContext.cpp): large drawings handed to a QPainter in
 // bands of device rows, each under a clip, so that Qt's raster engine does not spread them over
-// its thread pool.
+// its thread pool. Include only from platform/*.cpp.
 //
 // That engine hands every blend of 96 spans or more (a span: a run of pixels of one row with one
 // coverage) to its global thread pool, in pieces of 64 spans, and waits for them. On a phone's

@@ -1,4 +1,4 @@
-#include "platform/graphics/PainterBands.h"
+#include "platform/graphics/PainterBandsImpl.h"
 
 #include <atomic>
 #include <limits>

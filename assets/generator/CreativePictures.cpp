@@ -7,6 +7,7 @@
 #include "assets/generator/CreativeScenes.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/SceneSupport.h"
+#include "shared/pictures/ListCaption.h"
 #include "shared/tables/CreativeWallpapers.h"
 
 namespace assets {
@@ -42,7 +43,7 @@ void addCreativePictures(Registry& registry) {
     registry.plainFile("si" + std::to_string(row) + ".jpg", 640, 360,
                        designedAtWidth(kDesignWidth, [entry](GraphicsContext& context, Size size) {
                          entry.scene(context, size, 0);
-                         caption(context, size, entry.title);
+                         ListCaption::drawCaption(context, size, entry.title);
                        }));
     const auto thumbnails = static_cast<int>(CreativeWallpapers::kRows[static_cast<std::size_t>(row)].thumbnailCount);
     for (int position = 1; position <= thumbnails; ++position) {

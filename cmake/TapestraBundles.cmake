@@ -77,6 +77,12 @@ endfunction()
 #                       pictures then show the same time on every build machine)
 # then packs it into ${TAPESTRA_PACKAGES_DIR}/<Name>.zip (entries "<Name>.bundle/...", encrypted with
 # the PackagePassword setting). The target <Name>Bundle stands for bundle and package.
+#
+# The wallpaper's pictures in the catalogue, Tapestra.app's Creative list picture and detail
+# thumbnails, are frames of its presets too: the target <Name>CataloguePictures draws them from the
+# assembled bundle with catalogue-pictures (in the same time zone as the thumbnails; the camera
+# wallpaper sees the camera pictures of ${TAPESTRA_RESOURCES_DIR}/camera) into
+# ${TAPESTRA_RESOURCES_DIR}/app, before TapestraAppResources copies that folder into the app.
 set(TAPESTRA_BUNDLES_DIR ${CMAKE_BINARY_DIR}/bundles)
 set(TAPESTRA_PACKAGES_DIR ${CMAKE_BINARY_DIR}/packages)
 set(TAPESTRA_PLUGIN_INFO_PLIST_IN ${CMAKE_CURRENT_LIST_DIR}/PluginInfo.plist.in)
@@ -114,11 +120,11 @@ function(tapestra_wallpaper_plugin name)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAPESTRA_RESOURCES_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPESTRA_RESOURCES_DIR}/${name} ${bundle})
   set(tools pack-bundle)
+  set(zone)
+  if(P_THUMBNAIL_TIME_ZONE)
+    set(zone TZ=${P_THUMBNAIL_TIME_ZONE})
+  endif()
   if(NOT P_NO_THUMBNAILS)
-    set(zone)
-    if(P_THUMBNAIL_TIME_ZONE)
-      set(zone TZ=${P_THUMBNAIL_TIME_ZONE})
-    endif()
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${zone}
                          $<TARGET_FILE:wallpaper-thumbnails> ${bundle})
     list(APPEND tools wallpaper-thumbnails)
@@ -134,4 +140,18 @@ function(tapestra_wallpaper_plugin name)
     VERBATIM)
   add_custom_target(${name}Bundle ALL DEPENDS ${stamp})
   add_dependencies(${name}Bundle resources)
+  set_target_properties(${name}Bundle PROPERTIES TAPESTRA_THUMBNAIL_TIME_ZONE "${P_THUMBNAIL_TIME_ZONE}")
+
+  set(catalogue_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.catalogue.stamp)
+  add_custom_command(OUTPUT ${catalogue_stamp}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${zone}
+            $<TARGET_FILE:catalogue-pictures> --cameras ${TAPESTRA_RESOURCES_DIR}/camera ${bundle}
+            ${TAPESTRA_RESOURCES_DIR}/app
+    COMMAND ${CMAKE_COMMAND} -E touch ${catalogue_stamp}
+    DEPENDS plugin_${name} catalogue-pictures ${TAPESTRA_RESOURCES_STAMP}
+    COMMENT "Drawing the catalogue's pictures of ${name}"
+    VERBATIM)
+  add_custom_target(${name}CataloguePictures ALL DEPENDS ${catalogue_stamp})
+  add_dependencies(${name}CataloguePictures ${name}Bundle)
+  add_dependencies(TapestraAppResources ${name}CataloguePictures)
 endfunction()

@@ -1,7 +1,8 @@
 #pragma once
-// The scenes of the five Creative wallpapers, drawn for the list (landscape, 320 by 180 design
-// points) and for the detail thumbnails (portrait, 320 wide). `variant` picks one of a scene's
-// looks (another time on the clock, other bursts, another neon colour, another code).
+// Scenes of the five Creative wallpapers for the guide's pictures, drawn 320 design points wide in
+// any shape. `variant` picks one of a scene's looks (another time on the clock, other bursts,
+// another neon colour, another code). The catalogue's own pictures are frames of the wallpapers
+// (tools/catalogue-pictures.cpp).
 
 #include "assets/generator/Shapes.h"
 

@@ -10,7 +10,6 @@ namespace assets {
 void addTabBarPictures(Registry& registry);         // tab item icons and backgrounds
 void addNavigationBarPictures(Registry& registry);  // bar backgrounds and bar buttons
 void addListCellPictures(Registry& registry);       // the picture cell's frame and the list spinners
-void addCreativePictures(Registry& registry);       // Creative list pictures and detail thumbnails
 void addClassicPictures(Registry& registry);        // Classic list pictures and replacement sets
 void addSettingsPictures(Registry& registry);       // settings screen buttons
 void addGuidePictures(Registry& registry);          // the question-and-answer guide's screenshots
@@ -25,7 +24,7 @@ void addStockWallpaperPictures(Registry& registry);  // ProceduralWallpapers/: t
 
 inline constexpr Family kFamilies[] = {
     addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
-    addCreativePictures, addClassicPictures,       addSettingsPictures,      addGuidePictures,
+    addClassicPictures,  addSettingsPictures,      addGuidePictures,
     addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
     addClockPictures,    addOstrelidPictures,      addChimeSound,            addHomeScreenPictures,
     addStockWallpaperPictures,

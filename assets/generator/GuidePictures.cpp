@@ -20,6 +20,7 @@
 #include "assets/generator/Icons.h"
 #include "assets/generator/Palette.h"
 #include "assets/generator/SceneSupport.h"
+#include "shared/pictures/ListCaption.h"
 
 namespace assets {
 
@@ -188,7 +189,7 @@ void creativeList(GraphicsContext& context) {
     context.save();
     context.translate(picture.minX(), picture.minY());
     sceneIn(context, Rect(0, 0, picture.width(), picture.height()), kWallpapers[row].scene, 0);
-    caption(context, picture.size, kWallpapers[row].title);
+    ListCaption::drawCaption(context, picture.size, kWallpapers[row].title);
     context.restore();
   }
   navigationBar(context, "Creative", false, false);

@@ -23,13 +23,4 @@ void radialDisc(GraphicsContext& context, Point center, double radius, const pla
   context.fillRadialGradient(Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius), center, radius, shaded);
 }
 
-void caption(GraphicsContext& context, Size size, std::string_view title) {
-  const double band = 46;
-  verticalGradient(context, Rect(0, size.height - band, size.width, band),
-                   {{0, Color(0, 0, 0, 0)}, {1, Color(0, 0, 0, 0.6)}});
-  const auto font = platform::Font::boldSystemFont(16);
-  context.drawText(title, Rect(21, size.height - 34 + 1, size.width - 42, 22), font, Color(0, 0, 0, 0.5));
-  context.drawText(title, Rect(20, size.height - 34, size.width - 40, 22), font, Color::white());
-}
-
 }  // namespace assets

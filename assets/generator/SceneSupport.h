@@ -1,9 +1,8 @@
 #pragma once
 // Helpers of the generator's scenes (the list pictures, thumbnails and backgrounds): a fixed design
-// width whatever the pixel size, discs shaded by a radial gradient, and the list pictures' caption.
+// width whatever the pixel size, and discs shaded by a radial gradient.
 
 #include <functional>
-#include <string_view>
 
 #include "assets/generator/Registry.h"
 #include "assets/generator/Shapes.h"
@@ -18,8 +17,5 @@ Draw designedAtWidth(double designWidth, Scene scene);
 
 // A disc shaded from its centre (stop 0) to its rim (stop 1), with a soft edge and nothing outside.
 void radialDisc(GraphicsContext& context, Point center, double radius, const platform::GradientStops& stops);
-
-// The title of a list picture, white on a dark band along its bottom edge.
-void caption(GraphicsContext& context, Size size, std::string_view title);
 
 }  // namespace assets

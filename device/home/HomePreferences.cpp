@@ -33,7 +33,7 @@ std::optional<WallpaperChoice> HomePreferences::choice() const {
   const std::string identifier = defaults_.stringForKey(kIdentifierKey);
   if (identifier.empty()) return std::nullopt;
   const std::int64_t preset = defaults_.integerForKey(kPresetKey);
-  return WallpaperChoice{identifier, preset >= 1 && preset <= 1000 ? static_cast<int>(preset) : 1};
+  return WallpaperChoice{identifier, preset >= 1 && preset <= kMaxPreset ? static_cast<int>(preset) : 1};
 }
 
 void HomePreferences::setChoice(const std::optional<WallpaperChoice>& choice) {

@@ -3,7 +3,7 @@
 // of the device: the chosen wallpaper (its identifier and preset) and the bundles safe mode skips.
 //
 //   SBProceduralWallpaperIdentifier  string   the chosen wallpaper's +identifier (absent: stock)
-//   SBProceduralWallpaperPreset      integer  its preset, from 1
+//   SBProceduralWallpaperPreset      integer  its preset, from 1 to kMaxPreset
 //   SBWallpaperSafeMode              dict     skipped bundles: name -> library fingerprint
 //
 // The file is user defaults (platform::UserDefaults): written atomically, and a damaged file is
@@ -30,6 +30,9 @@
 namespace home {
 
 inline constexpr const char* kHomePreferencesDomain = "com.apple.springboard";
+
+// The presets a wallpaper may have: 1 to kMaxPreset (a bundle that gives more is cut to these).
+inline constexpr int kMaxPreset = 1000;
 
 struct WallpaperChoice {
   std::string identifier;

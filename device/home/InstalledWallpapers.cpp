@@ -29,10 +29,16 @@ bool describe(InstalledWallpaper& wallpaper) {
     wallpaper.identifier = principal.identifier();
     if (principal.presetWallpaperOptions != nullptr) {
       const platform::Value presets = principal.presetWallpaperOptions();
+      std::size_t given = 0;  // the preset dictionaries, the ones past kMaxPreset too
       if (const platform::Array* array = presets.array()) {
         for (const platform::Value& preset : *array) {
-          if (preset.isDictionary()) wallpaper.presets.push_back(preset);
+          if (!preset.isDictionary()) continue;
+          if (++given <= static_cast<std::size_t>(kMaxPreset)) wallpaper.presets.push_back(preset);
         }
+      }
+      if (given > wallpaper.presets.size()) {
+        platform::log(who + " gives " + std::to_string(given) + " presets; the home screen takes the first " +
+                      std::to_string(kMaxPreset));
       }
     }
     if (wallpaper.presets.empty()) wallpaper.presets.push_back(platform::Dictionary{});

@@ -1,9 +1,10 @@
 #pragma once
 // The wallpapers installed on the device, as the home screen offers them: each bundle of the
-// procedural wallpaper folder loaded, its principal class asked for its identifier, presets and
-// thumbnails. A bundle that fails to load is logged and left out; a bundle that took the home
-// screen down before (safe mode, HomePreferences), or whose safe-mode mark cannot be written, is
-// logged and left out without being loaded.
+// procedural wallpaper folder loaded, its principal class asked for its identifier, presets (at
+// most kMaxPreset; more are cut, with a line naming the bundle) and thumbnails. A bundle that
+// fails to load is logged and left out; a bundle that took the home screen down before (safe
+// mode, HomePreferences), or whose safe-mode mark cannot be written, is logged and left out
+// without being loaded.
 
 #include <exception>
 #include <memory>

@@ -92,9 +92,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       if (argument == "--wallpaper") {
         options.wallpaper = value;
       } else if (argument == "--preset") {
-        const auto preset = platform::commandline::number(value, 1, 1000, true);
+        const auto preset = platform::commandline::number(value, 1, home::kMaxPreset, true);
         if (!preset) {
-          return usage(std::string("--preset takes a number from 1 to 1000, not \"") + value + "\"");
+          return usage("--preset takes a number from 1 to " + std::to_string(home::kMaxPreset) + ", not \"" + value +
+                       "\"");
         }
         options.preset = static_cast<int>(*preset);
       } else if (argument == "--script") {

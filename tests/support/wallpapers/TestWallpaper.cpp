@@ -17,10 +17,12 @@
 //                 (after its first frames)
 //   LateCrashTest a TintTest that, once loaded, crashes the host 0.3 s later from a thread of its
 //                 own (no code of it runs then: safe mode cannot tell that it was this bundle)
+//   ManyPresetsTest  a TintTest with 100,000 presets (thumbnails for the first two only)
 //
 // TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW,
 // TEST_WALLPAPER_NO_ENTRY_POINT, TEST_WALLPAPER_HANG, TEST_WALLPAPER_STATIC_HANG,
-// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG and TEST_WALLPAPER_LATE_CRASH choose the faults.
+// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG and TEST_WALLPAPER_LATE_CRASH choose the faults;
+// TEST_WALLPAPER_PRESETS the number of presets (2).
 
 #include <sys/resource.h>
 
@@ -44,6 +46,10 @@
 namespace {
 
 constexpr const char* kName = TEST_WALLPAPER_NAME;
+
+#ifndef TEST_WALLPAPER_PRESETS
+#define TEST_WALLPAPER_PRESETS 2
+#endif
 
 // The colours of presets 1 and 2 (0xRRGGBB); any other index shows kOtherColor.
 constexpr std::uint32_t kTintColors[] = {0xcc1a1a, 0x1a9933};
@@ -134,7 +140,7 @@ std::string identifier() { return kName; }
 
 platform::Value presetWallpaperOptions() {
   platform::Array presets;
-  for (int i = 1; i <= 2; ++i) {
+  for (int i = 1; i <= TEST_WALLPAPER_PRESETS; ++i) {
     presets.push_back(platform::Dictionary{
         {"kSBUIMagicWallpaperThumbnailNameKey", std::string(kName) + "thumb" + std::to_string(i)},
         {"index", std::to_string(i)}});
@@ -144,6 +150,7 @@ platform::Value presetWallpaperOptions() {
 
 std::shared_ptr<platform::Image> thumbnailImageForOptions(const platform::Value& options) {
   const std::string index = options["index"].stringOr();
+  if (index != "1" && index != "2" && !index.empty()) return nullptr;
   const std::uint32_t rgb = index == "2" ? kTintColors[1] : kTintColors[0];
   const std::vector<std::uint32_t> pixels(90 * 160, 0xff000000u | rgb);
   return platform::Image::fromArgb(90, 160, pixels, 2);

@@ -53,7 +53,8 @@ bool describe(InstalledWallpaper& wallpaper) {
 
 }  // namespace
 
-std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& preferences) {
+std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& preferences, const WhileMarked& whileMarked,
+                                                        std::vector<OffWallpaper>* off) {
   std::vector<InstalledWallpaper> installed;
   std::set<std::string> identifiers;
   const std::string folder = platform::DevicePath::resolve(kProceduralWallpaperFolder);
@@ -65,8 +66,9 @@ std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& prefere
     }
     InstalledWallpaper wallpaper;
     wallpaper.bundle = std::move(*inspected.value);
-    if (preferences.isSkipped(wallpaper.bundle)) {
-      platform::log("Safe mode: skipping " + path + ", which took the home screen down; install it anew to use it");
+    if (auto record = preferences.offRecord(wallpaper.bundle)) {
+      platform::log("Safe mode: skipping " + path + ": it is off " + record->until() + " (it " + record->reason + ")");
+      if (off != nullptr) off->push_back({std::move(wallpaper.bundle), std::move(*record)});
       continue;
     }
     std::string why;
@@ -75,20 +77,17 @@ std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& prefere
       continue;
     }
     auto loaded = loadPrincipalClass(wallpaper.bundle);
-    const bool described = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
-    preferences.clearLoading();
-    heartbeat();  // a bundle's code has run and returned: the home screen is alive
-    if (!loaded.value) {
-      platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
-      continue;
-    }
-    if (!described) continue;
-    if (!identifiers.insert(wallpaper.identifier).second) {
+    bool usable = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
+    if (!loaded.value) platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
+    if (usable && !identifiers.insert(wallpaper.identifier).second) {
       platform::log("Wallpaper bundle " + path + " is left out: another bundle has the identifier \"" +
                     wallpaper.identifier + "\"");
-      continue;
+      usable = false;
     }
-    installed.push_back(std::move(wallpaper));
+    if (usable && whileMarked) whileMarked(wallpaper);
+    preferences.clearLoading();
+    heartbeat();  // a bundle's code and our work for it are done: the home screen is alive
+    if (usable) installed.push_back(std::move(wallpaper));
   }
   return installed;
 }

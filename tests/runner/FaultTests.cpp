@@ -67,10 +67,12 @@ TEST_F(FaultTest, APlugInThatHangsOrAllocatesWithoutEndIsEndedAndSkippedAtTheNex
     const char* runnerSays;  // why the home screen ended
     const char* safeMode;    // what the next one says of the bundle
   } cases[] = {
-      {"HangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
-      {"StaticHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
+      {"HangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
+       "stopped answering while it was loading"},
+      {"StaticHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
+       "stopped answering while it was loading"},
       // A long watchdog: the memory limit ends it, however long the writing takes on a busy machine.
-      {"HogTest", "30", "the home screen was killed by signal 6", "took the home screen down"},
+      {"HogTest", "30", "the home screen was killed by signal 6", "took the home screen down while it was loading"},
       {"DrawHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
        "stopped answering while it was drawing"},
   };

@@ -17,14 +17,18 @@
 //                 (after its first frames)
 //   LateCrashTest a TintTest that, once loaded, crashes the host 0.3 s later from a thread of its
 //                 own (no code of it runs then: safe mode cannot tell that it was this bundle)
+//   DrawCrashTest a DrawHangTest that crashes (SIGSEGV) in its animation step instead
+//   DrawExitTest  a DrawHangTest that ends the host with _exit(0) in its animation step instead
 //   ManyPresetsTest  a TintTest with 100,000 presets (thumbnails for the first two only)
 //
 // TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW,
 // TEST_WALLPAPER_NO_ENTRY_POINT, TEST_WALLPAPER_HANG, TEST_WALLPAPER_STATIC_HANG,
-// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG and TEST_WALLPAPER_LATE_CRASH choose the faults;
-// TEST_WALLPAPER_PRESETS the number of presets (2).
+// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG, TEST_WALLPAPER_DRAW_CRASH, TEST_WALLPAPER_DRAW_EXIT
+// and TEST_WALLPAPER_LATE_CRASH choose the faults; TEST_WALLPAPER_PRESETS the number of presets
+// (2).
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -47,6 +51,9 @@ namespace {
 
 constexpr const char* kName = TEST_WALLPAPER_NAME;
 
+#if defined(TEST_WALLPAPER_DRAW_HANG) || defined(TEST_WALLPAPER_DRAW_CRASH) || defined(TEST_WALLPAPER_DRAW_EXIT)
+#define TEST_WALLPAPER_DRAW_FAULT
+#endif
 #ifndef TEST_WALLPAPER_PRESETS
 #define TEST_WALLPAPER_PRESETS 2
 #endif
@@ -54,6 +61,9 @@ constexpr const char* kName = TEST_WALLPAPER_NAME;
 // The colours of presets 1 and 2 (0xRRGGBB); any other index shows kOtherColor.
 constexpr std::uint32_t kTintColors[] = {0xcc1a1a, 0x1a9933};
 constexpr std::uint32_t kOtherColor = 0x808080;
+// How long a wallpaper of a drawing fault animates before its step meets the fault: past its
+// first frames (the home screen trusts it after three, 0.75 s).
+[[maybe_unused]] constexpr double kDrawFaultSeconds = 1.5;
 
 // Spins for ever (the compiler may not drop a loop with volatile accesses).
 [[noreturn, maybe_unused]] void spin() {
@@ -98,7 +108,7 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   void setAnimating(bool animating) override {
     record(std::string("setAnimating ") + (animating ? "YES" : "NO"));
     animatingSince_ = animating ? platform::dispatch::now() : -1;
-#ifdef TEST_WALLPAPER_DRAW_HANG
+#ifdef TEST_WALLPAPER_DRAW_FAULT
     if (animating) step();
 #endif
   }
@@ -119,12 +129,20 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   std::string className() const override { return kName; }
 
  private:
-#ifdef TEST_WALLPAPER_DRAW_HANG
+#ifdef TEST_WALLPAPER_DRAW_FAULT
   void step() {
     if (animatingSince_ < 0) return;
-    if (platform::dispatch::now() - animatingSince_ >= 1.5) {
+    if (platform::dispatch::now() - animatingSince_ >= kDrawFaultSeconds) {
+#if defined(TEST_WALLPAPER_DRAW_HANG)
       record("step: hanging");
       spin();
+#elif defined(TEST_WALLPAPER_DRAW_CRASH)
+      record("step: crashing");
+      *static_cast<volatile int*>(nullptr) = 1;
+#else
+      record("step: exiting");
+      ::_exit(0);
+#endif
     }
     setNeedsDisplay();
     stepTimer_.start(0.1, [this] { step(); });  // stopped with the view

@@ -1,6 +1,7 @@
 #include "device/home/HomeScreenController.h"
 
 #include "device/home/BottomEdgeSwipeRecognizer.h"
+#include "device/home/HostProcess.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Screen.h"
@@ -36,29 +37,20 @@ void HomeScreenController::hideStrip() {
 }
 
 void HomeScreenController::start(StartOptions options) {
-  const std::shared_ptr<ui::View>& root = view();
   stop();  // a wallpaper shown so far belongs to the list about to be replaced
-  for (const CrashedBundle& crashed : preferences_.takeCrashMarks(options.afterHang)) {
-    platform::log("Safe mode: " + crashed.name + ".bundle " +
-                  (crashed.drawing ? "stopped answering while it was drawing" : "took the home screen down") +
-                  "; it is skipped until it is installed anew");
+  for (const SafeModeRecord& record : preferences_.takeCrashMarks(options.afterHang)) {
+    const std::string line = record.turnedOff();
+    platform::log(line);
+    sayToRunner(line);
   }
   pluginsOff_ = options.pluginsOff;
   if (pluginsOff_) {
     platform::log("Safe mode: the wallpaper plug-ins are off until the next respring; no bundle is loaded");
-    installed_.clear();
-  } else {
-    installed_ = loadInstalledWallpapers(preferences_);
   }
   stockWallpapers_ = loadStockWallpapers();
-  auto weak = platform::weakSelf(*this);
-  if (strip_) strip_->removeFromSuperview();
-  strip_ = std::make_shared<WallpaperStrip>(root->bounds(), stockWallpapers_.wallpapers, installed_,
-                                            [weak](const std::optional<WallpaperChoice>& choice) {
-                                              if (auto self = weak.lock()) self->choose(choice);
-                                            });
-  root->addSubview(strip_);
+  list();
   // Headless, a script shows the strip ("strip show") and sends it away ("strip hide").
+  auto weak = platform::weakSelf(*this);
   ui::host::ScriptDriver::addCommand("strip", [weak](const std::vector<std::string>& arguments, std::string& why) {
     const auto self = weak.lock();
     if (!self) return why = "no home screen", false;
@@ -78,15 +70,49 @@ void HomeScreenController::start(StartOptions options) {
   present(choice);
 }
 
+void HomeScreenController::list() {
+  const std::shared_ptr<ui::View>& root = view();
+  auto weak = platform::weakSelf(*this);
+  if (strip_) strip_->removeFromSuperview();
+  strip_ = std::make_shared<WallpaperStrip>(root->bounds(), stockWallpapers_.wallpapers,
+                                            [weak](const std::optional<WallpaperChoice>& choice) {
+                                              if (auto self = weak.lock()) self->choose(choice);
+                                            });
+  root->addSubview(strip_);
+  installed_.clear();
+  off_.clear();
+  if (pluginsOff_) return;
+  installed_ = loadInstalledWallpapers(
+      preferences_, [this](const InstalledWallpaper& wallpaper) { strip_->addTiles(wallpaper); }, &off_);
+  for (const OffWallpaper& off : off_) strip_->addOffTile(off);
+}
+
 void HomeScreenController::choose(const std::optional<WallpaperChoice>& choice) {
+  std::shared_ptr<WallpaperStrip> choosing;  // the strip whose tile may have chosen, to the end of the choice
+  if (const OffWallpaper* off = choice ? findOff(choice->identifier) : nullptr) {
+    const std::string bundle = off->bundle.name;
+    platform::log("Safe mode: " + off->record.who() + " is chosen again; it is on");
+    stop();
+    preferences_.turnOnAgain(bundle);
+    choosing = strip_;
+    list();
+  }
   const auto chosen = byIdentifier(choice);
   preferences_.setChoice(chosen);
   present(chosen);
 }
 
+void HomeScreenController::endInOrder() {
+  stop();
+  preferences_.endedInOrder();
+}
+
 std::optional<WallpaperChoice> HomeScreenController::byIdentifier(std::optional<WallpaperChoice> choice) const {
-  if (const InstalledWallpaper* named = choice ? find(choice->identifier) : nullptr)
+  if (const InstalledWallpaper* named = choice ? find(choice->identifier) : nullptr) {
     choice->identifier = named->identifier;
+  } else if (const OffWallpaper* off = choice ? findOff(choice->identifier) : nullptr) {
+    choice->identifier = off->identifier();
+  }
   return choice;
 }
 
@@ -108,6 +134,10 @@ void HomeScreenController::present(const std::optional<WallpaperChoice>& choice)
     if (pluginsOff_) {
       platform::log("Safe mode: the wallpaper plug-ins are off; showing the stock background in place of \"" +
                     choice->identifier + "\"");
+    } else if (const OffWallpaper* off = findOff(choice->identifier)) {
+      platform::log("Safe mode: the chosen wallpaper \"" + choice->identifier + "\" is off " + off->record.until() +
+                    " (" + off->bundle.name + ".bundle " + off->record.reason + "); showing the stock background");
+      platform::log(installedList());
     } else {
       platform::log("The chosen wallpaper \"" + choice->identifier + "\" is not installed or could not be loaded; showing the stock background");
       platform::log(installedList());
@@ -150,6 +180,13 @@ const InstalledWallpaper* HomeScreenController::find(const std::string& name) co
   return nullptr;
 }
 
+const OffWallpaper* HomeScreenController::findOff(const std::string& name) const {
+  for (const OffWallpaper& off : off_) {
+    if (off.identifier() == name || off.bundle.name == name) return &off;
+  }
+  return nullptr;
+}
+
 std::string HomeScreenController::installedList() const {
   std::string list;
   for (const InstalledWallpaper& installed : installed_) {
@@ -157,6 +194,12 @@ std::string HomeScreenController::installedList() const {
     list += "\"" + installed.identifier + "\"";
     if (installed.bundle.name != installed.identifier) list += " (" + installed.bundle.name + ".bundle)";
     list += " presets 1-" + std::to_string(installed.presets.size());
+  }
+  for (const OffWallpaper& off : off_) {
+    list += list.empty() ? "" : ", ";
+    list += "\"" + off.identifier() + "\"";
+    if (off.bundle.name != off.identifier()) list += " (" + off.bundle.name + ".bundle)";
+    list += " off " + off.record.until();
   }
   const std::size_t stock = stockWallpapers_.wallpapers.size();
   if (stock > 0) {
@@ -171,7 +214,7 @@ bool HomeScreenController::show(const InstalledWallpaper& installed, int preset)
   const ui::Rect screen = ui::Screen::main().bounds();
   std::shared_ptr<springboard::SBFProceduralWallpaper> wallpaper;
   std::shared_ptr<ui::View> wallpaperView;
-  if (std::string why; !preferences_.markLoading(installed.bundle, &why)) {
+  if (std::string why; !preferences_.markLoading(installed.bundle, &why, installed.identifier)) {
     platform::log("Safe mode: not running " + who + ": " + why + "; showing the stock background");
     return false;
   }

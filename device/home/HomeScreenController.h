@@ -8,7 +8,9 @@
 // put on screen and animation switched on; before the wallpaper goes (another choice, or the home
 // screen exits) animation is switched off. The bundle's safe-mode mark is set before its code
 // runs (without it the code does not run) and becomes the drawing record once three frames have
-// been drawn with it; the record goes when the wallpaper is ended in order (HomePreferences).
+// been drawn with it; the record goes when the wallpaper is ended in order (HomePreferences). A
+// wallpaper that safe mode has turned off is listed and has its tile, marked off; choosing it
+// again turns it on.
 //
 // Main thread only.
 
@@ -43,7 +45,8 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
     // Safe mode for the whole run: no bundle is loaded, no plug-in code runs (the runner's choice
     // after the home screen kept ending).
     bool pluginsOff = false;
-    // The home screen before this one hung and was ended: the wallpaper it was drawing took it down.
+    // The home screen before this one hung and was ended: safe mode says that the wallpaper it was
+    // loading or drawing stopped answering.
     bool afterHang = false;
   };
 
@@ -53,17 +56,22 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   void start() { start(StartOptions{}); }
   // Shows a wallpaper (nullopt: the first stock wallpaper; kStockWallpaperIdentifier with a preset:
   // that stock wallpaper) and stores the choice. A wallpaper is named by its identifier or by its
-  // bundle's name. A choice that is not installed shows the stock background, is kept, and the
-  // console lists what is installed.
+  // bundle's name; one that safe mode has turned off is turned on again and loaded. A choice that
+  // is not installed shows the stock background, is kept, and the console lists what is installed.
   void choose(const std::optional<WallpaperChoice>& choice);
   // Switches the wallpaper's animation off and lets it go; the screen shows the stock background.
   void stop();
+  // The home screen ends in order (a termination signal, the end of its script): stop(), and the
+  // wallpapers off until the next respring are on again for the next start.
+  void endInOrder();
   // The wallpaper strip on demand (a swipe up from the bottom edge, or the script's "strip show");
   // it goes again by itself (WallpaperStrip.h).
   void showStrip();
   void hideStrip();
 
   const std::vector<InstalledWallpaper>& installed() const { return installed_; }
+  // The installed wallpapers that safe mode has turned off.
+  const std::vector<OffWallpaper>& offWallpapers() const { return off_; }
   const StockWallpapers& stockWallpapers() const { return stockWallpapers_; }
   // The stock background under any wallpaper (shown while no plug-in's wallpaper covers it).
   const std::shared_ptr<StockBackgroundView>& stockBackground() const { return stock_; }
@@ -81,6 +89,11 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   std::optional<WallpaperChoice> byIdentifier(std::optional<WallpaperChoice> choice) const;
   // The installed wallpaper of that identifier, else of that bundle name; nullptr when none.
   const InstalledWallpaper* find(const std::string& name) const;
+  // The same among the wallpapers that are off.
+  const OffWallpaper* findOff(const std::string& name) const;
+  // Lists the wallpapers anew: each bundle loaded under its safe-mode mark, its tiles added to a
+  // new strip before the mark goes.
+  void list();
   // One console line of what can be chosen: each wallpaper's identifier (and bundle where it
   // differs) with its presets, and the stock wallpapers.
   std::string installedList() const;
@@ -94,6 +107,7 @@ class HomeScreenController : public ui::ViewController, public springboard::SBFP
   HomePreferences preferences_;
   bool pluginsOff_ = false;
   std::vector<InstalledWallpaper> installed_;
+  std::vector<OffWallpaper> off_;
   StockWallpapers stockWallpapers_;
   std::shared_ptr<StockBackgroundView> stock_;  // owned (also our view's subview)
   std::shared_ptr<WallpaperStrip> strip_;       // owned (also our view's subview)

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,6 +29,13 @@ constexpr double kKillPatience = 2;  // seconds after SIGKILL
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 std::atomic<int> heartbeatSocket{-1};
+
+// One send on the heartbeat socket; never blocks (what a full socket cannot take is dropped).
+void sendToRunner(const std::string& bytes) {
+  const int fd = heartbeatSocket;
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
 
 void setReason(std::string* out, std::string text) {
   if (out != nullptr) *out = std::move(text);
@@ -191,12 +199,15 @@ void openHeartbeat() {
   heartbeatSocket = descriptor;
 }
 
-void heartbeat() {
-  const int fd = heartbeatSocket;
-  if (fd < 0) return;
-  const char beat = '.';
-  [[maybe_unused]] const ssize_t sent = ::send(fd, &beat, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+void heartbeat() { sendToRunner("."); }
+
+void sayToRunner(const std::string& line) {
+  std::string message = (kRunnerLinePrefix + line).substr(0, kLongestRunnerMessage);
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  sendToRunner(message + "\n");
 }
+
+void tellRunnerEndingInOrder() { sendToRunner(std::string(kEndingInOrderMessage) + "\n"); }
 
 std::optional<pid_t> respring(const std::string& root, std::string* why, double patience) {
   const auto host = runningHost(root, why);

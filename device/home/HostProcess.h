@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,20 @@ inline constexpr double kHeartbeatSeconds = 0.5;
 void openHeartbeat();
 // One beat. Never blocks and never raises SIGPIPE (the runner may be gone).
 void heartbeat();
+
+// Messages to the runner on the same socket, between the beats: each is one line of text (a beat
+// is one '.', and no message begins with one). kEndingInOrderMessage is the last thing a host that
+// ends in order sends (a termination signal it handled, the end of its script): the runner counts
+// any other end as a fault, whatever its status. A line that begins with kRunnerLinePrefix is one
+// for the runner's console. A message is at most kLongestRunnerMessage bytes before its line end;
+// more is cut.
+inline constexpr const char* kEndingInOrderMessage = "ending in order";
+inline constexpr const char* kRunnerLinePrefix = "say ";
+inline constexpr std::size_t kLongestRunnerMessage = 4096;
+// Says a line on the runner's console. Never blocks.
+void sayToRunner(const std::string& line);
+// Tells the runner that this host ends in order (just before it exits). Never blocks.
+void tellRunnerEndingInOrder();
 
 // Respring: ends the running host of `root` with SIGTERM (the host switches its wallpaper's
 // animation off and exits), then SIGKILL if it is still there after `patience` seconds. Returns

@@ -29,10 +29,16 @@ bool describe(InstalledWallpaper& wallpaper) {
     wallpaper.identifier = principal.identifier();
     if (principal.presetWallpaperOptions != nullptr) {
       const platform::Value presets = principal.presetWallpaperOptions();
+      std::size_t given = 0;  // the preset dictionaries, the ones past kMaxPreset too
       if (const platform::Array* array = presets.array()) {
         for (const platform::Value& preset : *array) {
-          if (preset.isDictionary()) wallpaper.presets.push_back(preset);
+          if (!preset.isDictionary()) continue;
+          if (++given <= static_cast<std::size_t>(kMaxPreset)) wallpaper.presets.push_back(preset);
         }
+      }
+      if (given > wallpaper.presets.size()) {
+        platform::log(who + " gives " + std::to_string(given) + " presets; the home screen takes the first " +
+                      std::to_string(kMaxPreset));
       }
     }
     if (wallpaper.presets.empty()) wallpaper.presets.push_back(platform::Dictionary{});
@@ -47,7 +53,8 @@ bool describe(InstalledWallpaper& wallpaper) {
 
 }  // namespace
 
-std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& preferences) {
+std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& preferences, const WhileMarked& whileMarked,
+                                                        std::vector<OffWallpaper>* off) {
   std::vector<InstalledWallpaper> installed;
   std::set<std::string> identifiers;
   const std::string folder = platform::DevicePath::resolve(kProceduralWallpaperFolder);
@@ -59,8 +66,9 @@ std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& prefere
     }
     InstalledWallpaper wallpaper;
     wallpaper.bundle = std::move(*inspected.value);
-    if (preferences.isSkipped(wallpaper.bundle)) {
-      platform::log("Safe mode: skipping " + path + ", which took the home screen down; install it anew to use it");
+    if (auto record = preferences.offRecord(wallpaper.bundle)) {
+      platform::log("Safe mode: skipping " + path + ": it is off " + record->until() + " (it " + record->reason + ")");
+      if (off != nullptr) off->push_back({std::move(wallpaper.bundle), std::move(*record)});
       continue;
     }
     std::string why;
@@ -69,20 +77,17 @@ std::vector<InstalledWallpaper> loadInstalledWallpapers(HomePreferences& prefere
       continue;
     }
     auto loaded = loadPrincipalClass(wallpaper.bundle);
-    const bool described = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
-    preferences.clearLoading();
-    heartbeat();  // a bundle's code has run and returned: the home screen is alive
-    if (!loaded.value) {
-      platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
-      continue;
-    }
-    if (!described) continue;
-    if (!identifiers.insert(wallpaper.identifier).second) {
+    bool usable = loaded.value && (wallpaper.principalClass = *loaded.value, describe(wallpaper));
+    if (!loaded.value) platform::log("Cannot load wallpaper bundle " + path + ": " + loaded.error);
+    if (usable && !identifiers.insert(wallpaper.identifier).second) {
       platform::log("Wallpaper bundle " + path + " is left out: another bundle has the identifier \"" +
                     wallpaper.identifier + "\"");
-      continue;
+      usable = false;
     }
-    installed.push_back(std::move(wallpaper));
+    if (usable && whileMarked) whileMarked(wallpaper);
+    preferences.clearLoading();
+    heartbeat();  // a bundle's code and our work for it are done: the home screen is alive
+    if (usable) installed.push_back(std::move(wallpaper));
   }
   return installed;
 }

@@ -15,6 +15,7 @@ constexpr double kGap = 8;
 constexpr double kBorderWidth = 2;
 constexpr platform::Color kStripColor = platform::Color::withWhite(0, 0.45);
 constexpr platform::Color kTileColor = platform::Color::withWhite(0.22);
+constexpr platform::Color kOffTileColor = platform::Color::withWhite(0.1);
 
 // The stock background in small, as its tile shows it.
 std::shared_ptr<platform::Image> stockPicture() {
@@ -24,9 +25,8 @@ std::shared_ptr<platform::Image> stockPicture() {
 
 }  // namespace
 
-WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper>& stock,
-                               const std::vector<InstalledWallpaper>& wallpapers, ChooseAction choose)
-    : ui::View({screen.minX(), screen.maxY(), screen.width(), kHeight}), screen_(screen) {
+WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper>& stock, ChooseAction choose)
+    : ui::View({screen.minX(), screen.maxY(), screen.width(), kHeight}), screen_(screen), choose_(std::move(choose)) {
   setBackgroundColor(kStripColor);
   setHidden(true);
   setUserInteractionEnabled(false);
@@ -35,21 +35,6 @@ WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper
   scroller_->setAlwaysBounceHorizontal(true);
   scroller_->setDelegate(this);
   addSubview(scroller_);
-
-  if (stock.empty()) addTile(std::nullopt, stockPicture(), "Stock", choose);
-  for (std::size_t i = 0; i < stock.size(); ++i) {
-    const int preset = static_cast<int>(i) + 1;
-    addTile(WallpaperChoice{kStockWallpaperIdentifier, preset}, stock[i].thumbnail, "Stock " + std::to_string(preset),
-            choose);
-  }
-  for (const InstalledWallpaper& wallpaper : wallpapers) {
-    for (std::size_t i = 0; i < wallpaper.presets.size(); ++i) {
-      const int preset = static_cast<int>(i) + 1;
-      addTile(WallpaperChoice{wallpaper.identifier, preset}, wallpaper.thumbnails[i],
-              wallpaper.identifier + " " + std::to_string(preset), choose);
-    }
-  }
-  scroller_->setContentSize({kGap + static_cast<double>(tiles_.size()) * (kTileWidth + kGap), kHeight});
   // The frame of the chosen tile: a view of its own over the tiles (a tile's picture would cover
   // a border of the tile's own layer).
   selection_ = std::make_shared<ui::View>();
@@ -58,13 +43,32 @@ WallpaperStrip::WallpaperStrip(ui::Rect screen, const std::vector<StockWallpaper
   selection_->setUserInteractionEnabled(false);
   selection_->setHidden(true);
   scroller_->addSubview(selection_);
+
+  if (stock.empty()) addTile(std::nullopt, stockPicture(), "Stock");
+  for (std::size_t i = 0; i < stock.size(); ++i) {
+    const int preset = static_cast<int>(i) + 1;
+    addTile(WallpaperChoice{kStockWallpaperIdentifier, preset}, stock[i].thumbnail, "Stock " + std::to_string(preset));
+  }
+}
+
+void WallpaperStrip::addTiles(const InstalledWallpaper& wallpaper) {
+  for (std::size_t i = 0; i < wallpaper.presets.size(); ++i) {
+    const int preset = static_cast<int>(i) + 1;
+    addTile(WallpaperChoice{wallpaper.identifier, preset},
+            i < wallpaper.thumbnails.size() ? wallpaper.thumbnails[i] : nullptr,
+            wallpaper.identifier + " " + std::to_string(preset));
+  }
+}
+
+void WallpaperStrip::addOffTile(const OffWallpaper& wallpaper) {
+  addTile(WallpaperChoice{wallpaper.identifier(), 1}, nullptr, wallpaper.identifier() + " (off)", true);
 }
 
 void WallpaperStrip::addTile(std::optional<WallpaperChoice> choice, std::shared_ptr<platform::Image> picture,
-                             const std::string& label, const ChooseAction& choose) {
+                             const std::string& label, bool off) {
   const double x = kGap + static_cast<double>(tiles_.size()) * (kTileWidth + kGap);
   auto button = std::make_shared<ui::Button>(ui::Rect{x, (kHeight - kTileHeight) / 2, kTileWidth, kTileHeight});
-  button->setBackgroundColor(kTileColor);
+  button->setBackgroundColor(off ? kOffTileColor : kTileColor);
   if (picture) {
     // Scaled once to the tile's pixels: the strip is drawn with every frame of the wallpaper.
     const double scale = ui::Screen::main().scale();
@@ -76,16 +80,19 @@ void WallpaperStrip::addTile(std::optional<WallpaperChoice> choice, std::shared_
     button->titleLabel().setNumberOfLines(3);
   }
   // A choice sends the strip away first: the wallpaper it shows is seen whole. (The tile is ours
-  // and goes with us: `this` outlives its actions.)
+  // and goes with us: `this` outlives its actions; the action may replace the strip, so it is
+  // the last thing done here.)
   button->addTarget(
-      [this, choose, choice](ui::Control&) {
+      [this, choice](ui::Control&) {
         hide();
+        const ChooseAction choose = choose_;
         choose(choice);
       },
       ui::ControlEventTouchUpInside);
   button->addTarget([this](ui::Control&) { touched(); }, ui::ControlEventTouchDown);
   scroller_->addSubview(button);
-  tiles_.push_back({std::move(choice), std::move(button)});
+  tiles_.push_back({std::move(choice), std::move(button), off});
+  scroller_->setContentSize({kGap + static_cast<double>(tiles_.size()) * (kTileWidth + kGap), kHeight});
 }
 
 void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
@@ -94,6 +101,7 @@ void WallpaperStrip::setChosen(const std::optional<WallpaperChoice>& choice) {
   selection_->setHidden(chosen == nullptr);
   if (chosen == nullptr) return;
   selection_->setFrame(chosen->frame());
+  scroller_->bringSubviewToFront(selection_.get());  // over the tiles added since
   // The chosen tile in the middle of the strip, as far as the strip's ends allow.
   const double middle = chosen->frame().midX() - scroller_->bounds().width() / 2;
   const double x = std::clamp(middle, scroller_->minimumContentOffset().x, scroller_->maximumContentOffset().x);
@@ -156,6 +164,9 @@ void WallpaperStrip::scrollViewDidScroll(ui::ScrollView&) {
 ui::Button* WallpaperStrip::tileFor(const std::optional<WallpaperChoice>& choice) const {
   for (const Tile& tile : tiles_) {
     if (tile.choice == choice) return tile.button.get();
+  }
+  for (const Tile& tile : tiles_) {
+    if (tile.off && choice && tile.choice->identifier == choice->identifier) return tile.button.get();
   }
   return nullptr;
 }

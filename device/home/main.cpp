@@ -9,8 +9,9 @@
 // it runs headless. It keeps its pid file under the device root (for respring), refuses to start
 // while the root's home screen runs already, and on SIGTERM, SIGINT or SIGHUP switches the
 // wallpaper's animation off and exits with status 0. Started by the runner, it beats on the
-// runner's heartbeat socket while its main loop turns (HostProcess.h). Out of memory (the runner
-// limits it) it ends at once (SIGABRT), leaving its safe-mode mark.
+// runner's heartbeat socket while its main loop turns, and says there that it ends in order before
+// it does so (HostProcess.h). Out of memory (the runner limits it) it ends at once (SIGABRT),
+// leaving its safe-mode mark.
 
 #include <signal.h>
 #include <unistd.h>
@@ -46,13 +47,15 @@ constexpr const char* kUsageHead =
     "\n"
     "  --wallpaper NAME     choose an installed wallpaper by its bundle's name (Tovarine) or its\n"
     "                       identifier (DynamicClock); the choice is kept in the home screen's\n"
-    "                       preferences (ProceduralWallpapers: the stock wallpapers)\n"
+    "                       preferences (ProceduralWallpapers: the stock wallpapers); one that\n"
+    "                       safe mode turned off is on again\n"
     "  --preset N           its preset, from 1 (alone: of the wallpaper chosen before)\n"
     "  --stock              choose the first stock wallpaper (over --wallpaper)\n"
     "  --plugins-off        load no wallpaper bundle in this run (the runner's safe mode after the\n"
     "                       home screen kept ending)\n"
     "  --after-hang         the home screen before this one hung and was ended (the runner's\n"
-    "                       watchdog): the wallpaper it was drawing is skipped as one that crashed\n"
+    "                       watchdog): safe mode says that the wallpaper it was loading or drawing\n"
+    "                       stopped answering\n"
     "  --script FILE        headless: run the script's commands (tap, pan, shake, wait, screenshot,\n"
     "                       dump, \"strip show\" and \"strip hide\" for the wallpaper strip) and exit\n"
     "  --start-time SECONDS with --script: the device's clock starts at that time (seconds since\n"
@@ -93,9 +96,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       if (argument == "--wallpaper") {
         options.wallpaper = value;
       } else if (argument == "--preset") {
-        const auto preset = platform::commandline::number(value, 1, 1000, true);
+        const auto preset = platform::commandline::number(value, 1, home::kMaxPreset, true);
         if (!preset) {
-          return usage(std::string("--preset takes a number from 1 to 1000, not \"") + value + "\"");
+          return usage("--preset takes a number from 1 to " + std::to_string(home::kMaxPreset) + ", not \"" + value +
+                       "\"");
         }
         options.preset = static_cast<int>(*preset);
       } else if (argument == "--script") {
@@ -115,12 +119,17 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-// Animation off, the wallpaper gone, the pid file removed.
+// The end in order: animation off, the wallpaper gone, what safe mode turned off until the next
+// respring on again, the pid file removed, and the runner told, last.
 void finish() {
-  if (auto delegate = runningDelegate.lock()) {
-    if (delegate->home()) delegate->home()->stop();
+  const auto delegate = runningDelegate.lock();
+  if (delegate && delegate->home()) {
+    delegate->home()->endInOrder();
+  } else {
+    home::HomePreferences().endedInOrder();
   }
   home::removeHostPidFile(deviceRoot);
+  home::tellRunnerEndingInOrder();
 }
 
 // The termination signals are taken by a thread of their own (blocked everywhere else), which
@@ -187,6 +196,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     preferences.setChoice(chosen);
+    if (preferences.turnOnAgain(chosen.identifier)) {
+      platform::log("Safe mode: \"" + chosen.identifier + "\" is chosen again; it is on");
+    }
   }
 
   // A script's own clock: the screens it takes show the same instant at every run.

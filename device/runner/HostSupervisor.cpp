@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "device/home/HostProcess.h"
 #include "platform/dispatch/Dispatch.h"
 
 namespace runner {
@@ -19,12 +20,34 @@ HostSupervisor::HostSupervisor(SupervisorSettings settings) : settings_(settings
 void HostSupervisor::started(bool watched) {
   running_ = true;
   watched_ = watched;
-  endingForSilence_ = false;
+  endingForSilence_ = saidInOrder_ = inMessage_ = false;
+  message_.clear();
   startedAt_ = lastBeat_ = platform::dispatch::now();
 }
 
 void HostSupervisor::beat() {
   if (running_) lastBeat_ = platform::dispatch::now();
+}
+
+std::vector<std::string> HostSupervisor::received(std::string_view bytes) {
+  std::vector<std::string> lines;
+  if (bytes.empty()) return lines;
+  beat();
+  for (const char c : bytes) {
+    if (!inMessage_ && c == '.') continue;  // a beat
+    inMessage_ = c != '\n';
+    if (inMessage_) {
+      if (message_.size() < home::kLongestRunnerMessage) message_ += c;
+      continue;
+    }
+    if (message_ == home::kEndingInOrderMessage) {
+      saidInOrder_ = true;
+    } else if (message_.starts_with(home::kRunnerLinePrefix)) {
+      lines.push_back(message_.substr(std::string_view(home::kRunnerLinePrefix).size()));
+    }
+    message_.clear();
+  }
+  return lines;
 }
 
 std::optional<double> HostSupervisor::secondsUntilSilent() const {
@@ -42,10 +65,12 @@ void HostSupervisor::endingForSilence() { endingForSilence_ = true; }
 HostSupervisor::Restart HostSupervisor::ended(int status) {
   const double now = platform::dispatch::now();
   const bool hung = endingForSilence_;
+  const bool exitedWithZero = !hung && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   running_ = endingForSilence_ = false;
   Restart restart;
   std::string plugins;
-  if (!hung && WIFEXITED(status) && WEXITSTATUS(status) == 0) {  // in order: a respring
+  if (exitedWithZero && !saidInOrder_ && watched_) restart.remark = " without being asked to (a fault)";
+  if (exitedWithZero && restart.remark.empty()) {  // in order: a respring
     faults_.clear();
     if (pluginsOff_) plugins = " with the wallpaper plug-ins on";
     pluginsOff_ = false;

@@ -75,6 +75,7 @@ constexpr std::uint64_t kLeastHostMemoryMegabytes = 256;
 constexpr std::uint64_t kHostMemoryPerProcessor = 16;
 // A watchdog shorter than a few heartbeats ends home screens that answer.
 constexpr double kLeastWatchdogSeconds = 4 * home::kHeartbeatSeconds;
+constexpr int kMostHeartbeatReads = 64;     // of 4096 bytes each, at one time
 
 struct Options {
   bool prepareOnly = false;
@@ -191,6 +192,8 @@ class Device {
   void startHome();
   // Takes what the home screen sent on the heartbeat socket; ends it when it has been silent too long.
   void watchHome(bool readable);
+  // Takes all the heartbeat socket holds (beats, lines to say, the word that it ends in order).
+  void readHeartbeat();
   void closeHeartbeat();
   void restartHomeAfter(const runner::HostSupervisor::Restart& restart);
   void stopAll();
@@ -296,16 +299,25 @@ void Device::closeHeartbeat() {
   heartbeat_ = -1;
 }
 
-void Device::watchHome(bool readable) {
-  if (readable && heartbeat_ >= 0) {
-    char beats[256];
-    const ssize_t count = ::recv(heartbeat_, beats, sizeof beats, MSG_DONTWAIT);
+void Device::readHeartbeat() {
+  // A bounded number of reads: something that writes there without end cannot hold the runner.
+  for (int reads = 0; reads < kMostHeartbeatReads && heartbeat_ >= 0; ++reads) {
+    char bytes[4096];
+    const ssize_t count = ::recv(heartbeat_, bytes, sizeof bytes, MSG_DONTWAIT);
     if (count > 0) {
-      supervisor_.beat();
-    } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
+      for (const std::string& line : supervisor_.received({bytes, static_cast<std::size_t>(count)})) {
+        say("the home screen says: " + line);
+      }
+    } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       closeHeartbeat();  // the home screen has gone; its end comes as SIGCHLD
+    } else if (errno != EINTR) {
+      return;  // all read
     }
   }
+}
+
+void Device::watchHome(bool readable) {
+  if (readable) readHeartbeat();
   if (home_ > 0 && supervisor_.silent()) {
     say(platform::format("the home screen did not answer for %g s; ending it", supervisor_.settings().watchdogSeconds));
     supervisor_.endingForSilence();
@@ -327,9 +339,10 @@ bool Device::childEnded(pid_t pid, int status) {
   }
   if (pid == home_) {
     home_ = -1;
+    readHeartbeat();  // its last words: whether it ends in order
     closeHeartbeat();
     const runner::HostSupervisor::Restart restart = supervisor_.ended(status);
-    say("the home screen " + runner::describeStatus(status) + "; " + restart.next);
+    say("the home screen " + runner::describeStatus(status) + restart.remark + "; " + restart.next);
     restartHomeAfter(restart);
     return true;
   }

@@ -126,6 +126,17 @@ void Layer::removeFromSuperlayer() {
   markNeedsDisplay();
 }
 
+void Layer::removeSublayersIf(const std::function<bool(const Layer& sublayer)>& remove) {
+  const auto gone = std::stable_partition(sublayers_.begin(), sublayers_.end(),
+                                          [&](const std::shared_ptr<Layer>& layer) { return !remove(*layer); });
+  if (gone == sublayers_.end()) return;
+  // Kept to the end of the call: a layer may go with its last owner here.
+  std::vector<std::shared_ptr<Layer>> removed(std::make_move_iterator(gone), std::make_move_iterator(sublayers_.end()));
+  sublayers_.erase(gone, sublayers_.end());
+  for (const auto& layer : removed) layer->superlayer_ = nullptr;
+  markNeedsDisplay();
+}
+
 void Layer::draw(GraphicsContext&) {}
 
 void Layer::setNeedsDisplay() { markNeedsDisplay(); }

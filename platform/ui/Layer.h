@@ -3,6 +3,7 @@
 // preview, sprite scenes, plain sublayers) stand beside the layers of subviews in one ordered
 // list of sublayers, drawn back to front.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling);
   void insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);
   void removeFromSuperlayer();
+  // Removes, in one pass, every sublayer for which `remove` answers true.
+  void removeSublayersIf(const std::function<bool(const Layer& sublayer)>& remove);
 
   // The view this layer backs, or nullptr for a free layer (non-owning).
   View* view() const { return view_; }

@@ -93,10 +93,13 @@ View::View(Rect frame, std::shared_ptr<Layer> layer) : layer_(layer ? std::move(
 }
 
 View::~View() {
-  for (auto& subview : subviews_) {
-    subview->superview_ = nullptr;
-    if (subview->layer_->superlayer() == layer_.get()) subview->layer_->removeFromSuperlayer();
-  }
+  // The subviews' layers leave ours in one pass (one by one would take time in proportion to the
+  // square of their number).
+  layer_->removeSublayersIf([this](const Layer& sublayer) {
+    const View* owner = sublayer.view();
+    return owner != nullptr && owner->superview_ == this && owner->layer_.get() == &sublayer;
+  });
+  for (auto& subview : subviews_) subview->superview_ = nullptr;
   for (auto& recognizer : recognizers_) {
     if (recognizer->view_ == this) recognizer->view_ = nullptr;
   }
@@ -251,9 +254,12 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t layerIndex) {
     view->layer_->removeFromSuperlayer();
   }
   layerIndex = std::min(layerIndex, layer_->sublayers().size());
+  // On top (the common case, addSubview) the view goes after every subview: no count, so that
+  // adding n subviews one by one takes time in proportion to n.
+  const bool onTop = layerIndex == layer_->sublayers().size();
   layer_->insertSublayer(view->layer_, layerIndex);
-  std::size_t position = 0;
-  for (std::size_t i = 0; i < layerIndex; ++i) {
+  std::size_t position = onTop ? subviews_.size() : 0;
+  for (std::size_t i = 0; !onTop && i < layerIndex; ++i) {
     const View* owner = layer_->sublayers()[i]->view();
     if (owner && owner->superview_ == this) ++position;
   }

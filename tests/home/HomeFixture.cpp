@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "device/home/HomePreferences.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/GuiApplication.h"
@@ -57,6 +58,19 @@ home::HomeScreenController& HomeTest::startHome(home::HomeScreenController::Star
   window_->makeKeyAndVisible();
   home_->start(options);
   return *home_;
+}
+
+void HomeTest::endHomeWithoutOrder() {
+  // The controller ends its wallpaper in order when it goes: what it clears is put back.
+  std::vector<std::pair<std::string, std::string>> left;
+  for (const std::string& path : {home::HomePreferences::markPath(), home::HomePreferences::drawingPath()}) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) left.emplace_back(path, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  if (window_) window_->setHidden(true);
+  home_.reset();
+  window_.reset();
+  for (const auto& [path, bytes] : left) testing_support::writeFile(path, bytes);
 }
 
 std::vector<std::string> HomeTest::calls(const std::string& name) const {

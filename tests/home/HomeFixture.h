@@ -34,6 +34,9 @@ class HomeTest : public testing::Test {
   std::string wallpaperFolder() const;
   // A home screen in a window, started.
   home::HomeScreenController& startHome(home::HomeScreenController::StartOptions options = {});
+  // Ends the home screen as a process ends that does not end in order (a crash, a hang ended by the
+  // watchdog): its safe-mode mark and drawing record stay on the disk.
+  void endHomeWithoutOrder();
   // The calls the test wallpaper `name` recorded.
   std::vector<std::string> calls(const std::string& name) const;
   // 0xRRGGBB of the rendered screen at a point.

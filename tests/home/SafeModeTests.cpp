@@ -1,7 +1,8 @@
-// Safe mode: a bundle whose code was running when the home screen went down is skipped at the
-// next start until it is installed anew; a wallpaper that has drawn its frames leaves a drawing
-// record, which counts only after a hang; a wallpaper ended in order leaves nothing. No mark (or no
-// record of a crash) on the disk, no plug-in code; with the plug-ins off, none either.
+// Safe mode: a bundle whose code was running (or whose wallpaper was drawing) when the home screen
+// went down is counted a fault at the next start and turned off: until the next respring, and
+// after another fault until it is chosen again or installed anew; a wallpaper ended in order
+// leaves nothing. No mark (or no record of a fault) on the disk, no plug-in code; with the plug-ins
+// off, none either.
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +11,10 @@
 
 #include "HomeFixture.h"
 #include "device/home/HomePreferences.h"
+#include "device/home/InstalledWallpapers.h"
 #include "device/home/WallpaperBundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Value.h"
 
 namespace home_test {
 namespace {
@@ -84,33 +87,134 @@ TEST_F(HomeTest, AWallpaperEndedInOrderLeavesNoMark) {
   EXPECT_NE(home_->wallpaper(), nullptr);
 }
 
-TEST_F(HomeTest, ADrawingRecordNamesTheCulpritOnlyAfterAHang) {
+// A wallpaper that has drawn its frames leaves the drawing record, which goes only when it is ended
+// in order: any other end of the home screen (a crash, a hang ended by the watchdog, an exit
+// nobody asked for), however long it had drawn, counts against it.
+TEST_F(HomeTest, ADrawingRecordCountsAgainstTheWallpaperWhateverEndedTheHomeScreen) {
+  const std::string bundle = install("TintTest");
+  const struct {
+    bool afterHang;
+    const char* said;
+  } cases[] = {
+      {false,
+       "Safe mode: TintTest.bundle took the home screen down while it was drawing; it is off until the next "
+       "respring: respring to bring it back"},
+      // Its second fault (the respring in between brought it back).
+      {true,
+       "Safe mode: TintTest.bundle stopped answering while it was drawing (2 faults); it is off until it is "
+       "chosen again"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afterHang ? "after a hang" : "after a crash or an exit");
+    home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 2});
+    startHome();
+    ASSERT_NE(home_->wallpaper(), nullptr);
+    clock_.advance(home::HomeScreenController::kFrameSeconds * home::HomeScreenController::kFramesBeforeTrust);
+    ASSERT_TRUE(drawingRecordStands());
+    endHomeWithoutOrder();
+
+    startHome({.afterHang = c.afterHang});
+    EXPECT_TRUE(console_.contains(c.said));
+    EXPECT_FALSE(drawingRecordStands());
+    EXPECT_TRUE(home_->installed().empty());
+    EXPECT_TRUE(looksStock(screenColor(160, 250)));
+    home_->endInOrder();  // a respring: on again
+  }
+}
+
+// Every fault counts, on the disk: the first turns the wallpaper off until the next respring; any
+// later one until it is chosen again or installed anew. Off, it is listed, marked, and has its tile.
+TEST_F(HomeTest, TheFirstFaultTurnsAWallpaperOffUntilTheNextRespringTheNextUntilItIsChosenAgain) {
   const std::string bundle = install("TintTest");
   home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 2});
-  const auto leaveDrawingRecord = [&] {  // as a home screen ended while the wallpaper was drawing
-    home::HomePreferences preferences;
-    ASSERT_TRUE(preferences.markLoading(*home::inspectWallpaperBundle(bundle).value));
-    preferences.trustLoading();
-    ASSERT_TRUE(drawingRecordStands());
+  const auto fault = [&] {  // the home screen goes down while the wallpaper is loading
+    endHomeWithoutOrder();
+    home::HomePreferences().markLoading(*home::inspectWallpaperBundle(bundle).value, nullptr, "TintTest");
+  };
+  const auto shown = [&] { return home_->wallpaper() != nullptr && screenColor(160, 250) == kTintPreset2; };
+  const auto off = [&](const std::string& until) {
+    EXPECT_TRUE(home_->installed().empty());
+    EXPECT_EQ(home_->wallpaper(), nullptr);
+    EXPECT_TRUE(looksStock(screenColor(160, 250)));
+    EXPECT_TRUE(
+        console_.contains("Safe mode: the chosen wallpaper \"TintTest\" is off " + until +
+                          " (TintTest.bundle took the home screen down while it was loading); showing the stock "
+                          "background"));
+    EXPECT_TRUE(console_.contains("Installed wallpapers: \"TintTest\" off " + until));
+    EXPECT_FALSE(console_.contains("is not installed or could not be loaded"));
+    ASSERT_EQ(home_->offWallpapers().size(), 1u);
+    EXPECT_EQ(home_->strip()->tileCount(), 2u);  // the stock tile and its own
+    EXPECT_EQ(home_->strip()->chosenTile(), home_->strip()->tileFor(WallpaperChoice{"TintTest", 1}));
   };
 
-  leaveDrawingRecord();
-  startHome();  // ended by something else (it may have been the home screen itself): dropped
-  EXPECT_FALSE(drawingRecordStands());
-  ASSERT_NE(home_->wallpaper(), nullptr);
-  EXPECT_FALSE(console_.contains("Safe mode:"));
+  fault();
+  startHome();
+  EXPECT_TRUE(
+      console_.contains("Safe mode: TintTest.bundle took the home screen down while it was loading; it is off "
+                        "until the next respring: respring to bring it back"));
+  off("until the next respring");
+  startHome();  // ended by something else: still off
+  off("until the next respring");
+  home_->endInOrder();  // a respring
+  startHome();
+  EXPECT_TRUE(shown());
 
-  window_->setHidden(true);
-  window_.reset();
-  home_.reset();  // ended in order before the record is left
-  leaveDrawingRecord();
-  startHome({.afterHang = true});
-  EXPECT_TRUE(console_.contains("Safe mode: TintTest.bundle stopped answering while it was drawing; it is skipped until it is installed anew"));
-  EXPECT_TRUE(home_->installed().empty());
-  EXPECT_FALSE(drawingRecordStands());
-  EXPECT_TRUE(looksStock(screenColor(160, 250)));
-  startHome();  // skipped at every start, not only the one after the hang
-  EXPECT_TRUE(home_->installed().empty());
+  fault();  // the second fault, however long after the first
+  startHome();
+  EXPECT_TRUE(
+      console_.contains("Safe mode: TintTest.bundle took the home screen down while it was loading (2 faults); it "
+                        "is off until it is chosen again or installed anew: choose it in the wallpaper strip or "
+                        "with SpringBoard --wallpaper, or install it anew"));
+  off("until it is chosen again or installed anew");
+  home_->endInOrder();
+  startHome();  // a respring does not bring it back now
+  off("until it is chosen again or installed anew");
+
+  // Its tile chooses it again: on, loaded, its presets' tiles in the strip.
+  showStrip();
+  tap(*home_->strip()->tileFor(WallpaperChoice{"TintTest", 1}));
+  EXPECT_TRUE(console_.contains("Safe mode: TintTest.bundle is chosen again; it is on"));
+  ASSERT_NE(home_->wallpaper(), nullptr);
+  EXPECT_EQ(screenColor(160, 250), kTintPreset1);
+  EXPECT_EQ(home_->strip()->tileCount(), 3u);
+  EXPECT_EQ(home::HomePreferences().choice(), (WallpaperChoice{"TintTest", 1}));
+  home_->choose(WallpaperChoice{"TintTest", 2});
+
+  fault();  // its faults stay counted: the next one turns it off until it is chosen again
+  startHome();
+  EXPECT_TRUE(
+      console_.contains("Safe mode: TintTest.bundle took the home screen down while it was loading (3 faults)"));
+  off("until it is chosen again or installed anew");
+
+  // Installed anew: on, and its faults are counted anew.
+  std::filesystem::remove(bundle + "/TintTest");
+  install("TintTest");
+  startHome();
+  EXPECT_TRUE(shown());
+  fault();
+  startHome();
+  off("until the next respring");
+}
+
+// The home screen's own work for a bundle (its presets, thumbnails and strip tiles) is done while
+// the bundle's mark stands: a hang there is counted against the bundle.
+TEST_F(HomeTest, TheMarkStandsUntilTheHomeScreensOwnWorkForTheBundleIsDone) {
+  install("TintTest");
+  install("ThrowTest");
+  home::HomePreferences preferences;
+  std::vector<std::string> marked;
+  const auto installed = home::loadInstalledWallpapers(preferences, [&](const home::InstalledWallpaper& wallpaper) {
+    const auto mark = platform::Value::fromPlistFile(home::HomePreferences::markPath());
+    marked.push_back(wallpaper.bundle.name + ": " + (mark ? (*mark)["bundle"].stringOr() : "no mark"));
+  });
+  EXPECT_EQ(marked, (std::vector<std::string>{"ThrowTest: ThrowTest", "TintTest: TintTest"}));
+  EXPECT_EQ(installed.size(), 2u);
+  EXPECT_FALSE(markStands());
+
+  // So in the home screen: its tiles are built under the mark.
+  startHome();
+  EXPECT_EQ(home_->strip()->tileCount(), 5u);
+  EXPECT_FALSE(markStands());
 }
 
 TEST_F(HomeTest, WithoutASafeModeMarkOnTheDiskNoPlugInCodeRuns) {
@@ -167,7 +271,7 @@ TEST_F(HomeTest, ACrashThatCannotBeRecordedKeepsItsMarkAndNoPlugInCodeRuns) {
   EXPECT_EQ(readText(home::HomePreferences::markPath()), markBefore);  // the only word of the crash stays
   EXPECT_TRUE(home_->installed().empty());
   EXPECT_TRUE(console_.contains("Safe mode: not loading " + wallpaperFolder() +
-                                "/ThrowTest.bundle: the crash of TintTest.bundle cannot be recorded in"));
+                                "/ThrowTest.bundle: the fault of TintTest.bundle cannot be recorded in"));
   EXPECT_TRUE(calls("ThrowTest").empty());
 
   // Writable again: the crash is recorded, the mark goes, the other bundle loads.

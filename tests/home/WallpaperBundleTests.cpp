@@ -96,5 +96,21 @@ TEST_F(HomeTest, PresetThumbnailsComeFromTheBundleElseFromThePrincipalClass) {
   EXPECT_EQ(installed[0].thumbnails[1]->pixel(4, 4) & 0xffffff, kTintPreset2);
 }
 
+// A bundle may give presets without end: the home screen takes the first kMaxPreset (the range a
+// choice may name), says so naming the bundle, and makes a tile for each of them.
+TEST_F(HomeTest, PresetsPastTheRangeAChoiceMayNameAreCutWithALineNamingTheBundle) {
+  install("ManyPresetsTest");
+  home::HomePreferences().setChoice(home::WallpaperChoice{"ManyPresetsTest", home::kMaxPreset});
+  startHome();
+  EXPECT_TRUE(console_.contains("ManyPresetsTest.bundle gives 100000 presets; the home screen takes the first 1000"));
+  ASSERT_EQ(home_->installed().size(), 1u);
+  const auto& presets = home_->installed()[0].presets;
+  ASSERT_EQ(presets.size(), static_cast<std::size_t>(home::kMaxPreset));
+  EXPECT_EQ(presets.back()["index"].stringOr(), "1000");
+  EXPECT_EQ(home_->strip()->tileCount(), 1u + presets.size());  // the stock tile, then one a preset
+  ASSERT_NE(home_->wallpaper(), nullptr);
+  EXPECT_EQ(calls("ManyPresetsTest")[2], "setWallpaperOptions 1000");  // the last one in range
+}
+
 }  // namespace
 }  // namespace home_test

@@ -126,7 +126,6 @@ TEST_F(WallpaperStripTest, AScriptShowsAndHidesIt) {
 // The strip's timer is its own: a strip that goes while shown leaves no timer behind.
 TEST_F(WallpaperStripTest, AStripThatGoesWhileShownLeavesNoTimer) {
   auto strip = std::make_shared<WallpaperStrip>(ui::Screen::main().bounds(), std::vector<home::StockWallpaper>{},
-                                                std::vector<home::InstalledWallpaper>{},
                                                 [](const std::optional<WallpaperChoice>&) {});
   strip->show();
   clock_.advance(WallpaperStrip::kSlideSeconds);

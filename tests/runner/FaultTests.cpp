@@ -1,7 +1,7 @@
 // Faults of the home screen met as a person meets them, with the real processes: a plug-in that
-// hangs (in initWithFrame, in a static initialiser, while drawing) or allocates without end, a
-// home screen that keeps crashing, a safe-mode mark that cannot be written, a damaged preferences
-// file.
+// hangs (in initWithFrame, in a static initialiser, while drawing) or allocates without end, one
+// that crashes or exits long into drawing, a home screen stalled past the watchdog, a home screen
+// that keeps crashing, a safe-mode mark that cannot be written, a damaged preferences file.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 
 #include "RunnerFixture.h"
 #include "TestSupport.h"
+#include "device/home/WallpaperBundle.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 
@@ -51,6 +52,17 @@ class FaultTest : public RunnerTest {
     return spawn({RUN_DEVICE, "--no-prepare", "--root", root, "--watchdog", watchdog, "--host-memory", hostMemory()},
                  outputPath(name));
   }
+  // A device per case (named by its bundle) with the case's bundle installed and chosen.
+  template <typename Cases>
+  std::vector<std::string> devicesChoosing(const Cases& cases) {
+    std::vector<std::string> roots;
+    for (const auto& c : cases) {
+      roots.push_back(prepare(c.bundle));
+      install(roots.back(), c.bundle);
+      choose(roots.back(), c.bundle, 1);
+    }
+    return roots;
+  }
   // SpringBoard of the root, headless, running a script.
   Child startHost(const std::string& root, const std::string& name, const std::string& script) {
     const std::string path = scratch_ + "/" + name + ".txt";
@@ -67,21 +79,18 @@ TEST_F(FaultTest, APlugInThatHangsOrAllocatesWithoutEndIsEndedAndSkippedAtTheNex
     const char* runnerSays;  // why the home screen ended
     const char* safeMode;    // what the next one says of the bundle
   } cases[] = {
-      {"HangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
-      {"StaticHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it", "took the home screen down"},
+      {"HangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
+       "stopped answering while it was loading"},
+      {"StaticHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
+       "stopped answering while it was loading"},
       // A long watchdog: the memory limit ends it, however long the writing takes on a busy machine.
-      {"HogTest", "30", "the home screen was killed by signal 6", "took the home screen down"},
+      {"HogTest", "30", "the home screen was killed by signal 6", "took the home screen down while it was loading"},
       {"DrawHangTest", kWatchdogSeconds, "the home screen did not answer for 3 s; ending it",
        "stopped answering while it was drawing"},
   };
   // One device each, all at once.
-  std::vector<std::string> roots;
+  const std::vector<std::string> roots = devicesChoosing(cases);
   std::vector<Child> runners;
-  for (const auto& c : cases) {
-    roots.push_back(prepare(c.bundle));
-    install(roots.back(), c.bundle);
-    choose(roots.back(), c.bundle, 1);
-  }
   for (std::size_t i = 0; i < roots.size(); ++i) runners.push_back(startWatchedRunner(roots[i], cases[i].bundle, cases[i].watchdog));
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const auto& c = cases[i];
@@ -105,6 +114,134 @@ TEST_F(FaultTest, APlugInThatHangsOrAllocatesWithoutEndIsEndedAndSkippedAtTheNex
     EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << runners[i].output();
   }
   EXPECT_TRUE(contains(readText(roots[2] + "/var/log/SpringBoard.log"), "SpringBoard: out of memory; ending the home screen"));
+}
+
+// A wallpaper that takes the home screen down long into drawing (a crash, or an exit nobody asked
+// for, which the runner counts as a fault although its status is 0) is off until the next respring.
+// The runner's console and the home screen's log name it, say why and how to bring it back, and it
+// stays listed, marked off.
+TEST_F(FaultTest, AWallpaperThatEndsTheHomeScreenWhileDrawingIsOffUntilTheNextRespring) {
+  const struct {
+    const char* bundle;
+    const char* runnerSays;  // how the home screen ended
+  } cases[] = {
+      {"DrawCrashTest", "run-device: the home screen was killed by signal 11; starting it again"},
+      {"DrawExitTest",
+       "run-device: the home screen exited with status 0 without being asked to (a fault); starting it again"},
+  };
+  const std::vector<std::string> roots = devicesChoosing(cases);
+  std::vector<Child> runners;
+  for (std::size_t i = 0; i < roots.size(); ++i) runners.push_back(startWatchedRunner(roots[i], cases[i].bundle));
+  const auto respring = [&](const std::string& root) {
+    Child ended = spawn({root + "/usr/bin/respring"}, outputPath("respring"), {}, true);
+    EXPECT_TRUE(ended.wait(kStartSeconds));
+  };
+  const auto logOf = [&](std::size_t i) { return readText(roots[i] + "/var/log/SpringBoard.log"); };
+  const auto shownTimes = [&](std::size_t i) {
+    return count(logOf(i), "Showing wallpaper \"" + std::string(cases[i].bundle) + "\" preset 1");
+  };
+  // The devices run side by side; each is checked in turn.
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const std::string bundle = cases[i].bundle;
+    SCOPED_TRACE(bundle);
+    const std::string first = "Safe mode: " + bundle +
+                              ".bundle took the home screen down while it was drawing; it is "
+                              "off until the next respring: respring to bring it back";
+    ASSERT_TRUE(waitUntil([&] { return contains(runners[i].output(), "run-device: the home screen says: " + first); },
+                          kStartSeconds))
+        << runners[i].output() << logOf(i);
+    EXPECT_TRUE(contains(logOf(i), first));
+    EXPECT_TRUE(contains(runners[i].output(), cases[i].runnerSays)) << runners[i].output();
+    EXPECT_TRUE(waitUntil(
+        [&] { return contains(logOf(i), "Installed wallpapers: \"" + bundle + "\" off until the next respring"); }, 5))
+        << logOf(i);
+    EXPECT_FALSE(contains(logOf(i), "is not installed or could not be loaded"));
+    ASSERT_TRUE(waitForHost(roots[i], kStartSeconds));
+  }
+  // A respring brings it back. (Its second fault would turn it off until it is chosen again:
+  // SafeModeTests, and the next test for the command line.)
+  for (const std::string& root : roots) respring(root);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    SCOPED_TRACE(cases[i].bundle);
+    EXPECT_TRUE(waitUntil([&] { return shownTimes(i) == 2; }, kStartSeconds)) << logOf(i);
+    EXPECT_TRUE(contains(runners[i].output(), "run-device: the home screen exited with status 0; starting it again"));
+    runners[i].signal(SIGINT);
+    EXPECT_TRUE(runners[i].wait(kStartSeconds));
+  }
+}
+
+// A wallpaper off until it is chosen again is on once SpringBoard --wallpaper names it.
+TEST_F(FaultTest, AWallpaperOffUntilChosenAgainIsOnOnceTheCommandLineChoosesIt) {
+  const std::string root = prepare("device");
+  install(root, "TintTest");
+  choose(root, "TintTest", 1);
+  const std::string bundle = root + "/System/Library/ProceduralWallpaper/TintTest.bundle";
+  platform::Value preferences = platform::Value::fromPlistFile(root + kPreferences).value_or(platform::Dictionary{});
+  preferences.dictionary()->set(
+      "SBWallpaperSafeMode",
+      platform::Dictionary{
+          {"TintTest", platform::Dictionary{{"library", home::inspectWallpaperBundle(bundle).value->fingerprint},
+                                            {"faults", 2},
+                                            {"off", true},
+                                            {"reason", "took the home screen down while it was drawing"}}}});
+  ASSERT_TRUE(preferences.writeToFile(root + kPreferences));
+
+  Child kept = startHost(root, "kept", "wait 0.2\n");
+  EXPECT_TRUE(kept.wait(kStartSeconds));
+  EXPECT_TRUE(contains(kept.output(),
+                       "Safe mode: skipping " + bundle + ": it is off until it is chosen again or installed anew"))
+      << kept.output();
+  const std::string script = scratch_ + "/script.txt";
+  testing_support::writeFile(script, "wait 0.2\n");
+  Child chosen = spawn({root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard", "--wallpaper", "TintTest",
+                        "--script", script},
+                       outputPath("chosen"), {"TAPESTRA_DEVICE_ROOT=" + root});
+  const auto status = chosen.wait(kStartSeconds);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << chosen.output();
+  EXPECT_TRUE(contains(chosen.output(), "Safe mode: \"TintTest\" is chosen again; it is on")) << chosen.output();
+  EXPECT_TRUE(contains(chosen.output(), "Showing wallpaper \"TintTest\" preset 1")) << chosen.output();
+}
+
+// A home screen stopped (SIGSTOP, as a long stall of a loaded machine does) is ended by the
+// watchdog; the wallpaper it was drawing is off only until the next respring, and says so.
+TEST_F(FaultTest, AHomeScreenStalledPastTheWatchdogLosesItsWallpaperOnlyUntilTheNextRespring) {
+  const std::string root = prepare("device");
+  install(root, "TintTest");
+  choose(root, "TintTest", 1);
+  Child runner = startWatchedRunner(root, "runner");
+  const std::string log = root + "/var/log/SpringBoard.log";
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(root + "/var/mobile/Library/SpringBoard/DrawingWallpaper.plist"); },
+                        kStartSeconds))
+      << runner.output() << readText(log);
+  const auto host = waitForHost(root, kStartSeconds);
+  ASSERT_TRUE(host);
+  ASSERT_EQ(::kill(host->pid, SIGSTOP), 0);
+
+  const std::string off =
+      "Safe mode: TintTest.bundle stopped answering while it was drawing; it is off until the next "
+      "respring: respring to bring it back";
+  ASSERT_TRUE(
+      waitUntil([&] { return contains(runner.output(), "run-device: the home screen says: " + off); }, kStartSeconds))
+      << runner.output() << readText(log);
+  EXPECT_TRUE(contains(runner.output(), "run-device: the home screen did not answer for 3 s; ending it"));
+  EXPECT_TRUE(contains(readText(log), off));
+  EXPECT_TRUE(waitUntil(
+      [&] { return contains(readText(log), "Installed wallpapers: \"TintTest\" off until the next respring"); }, 5))
+      << readText(log);
+  EXPECT_TRUE(contains(readText(log),
+                       "Safe mode: the chosen wallpaper \"TintTest\" is off until the next respring "
+                       "(TintTest.bundle stopped answering while it was drawing); showing the stock background"));
+  EXPECT_FALSE(contains(readText(log), "is not installed or could not be loaded"));
+
+  const auto second = waitForHost(root, kStartSeconds, host->pid);
+  ASSERT_TRUE(second);
+  Child respring = spawn({root + "/usr/bin/respring"}, outputPath("respring"), {}, true);
+  EXPECT_TRUE(respring.wait(kStartSeconds));
+  EXPECT_TRUE(
+      waitUntil([&] { return count(readText(log), "Showing wallpaper \"TintTest\" preset 1") == 2; }, kStartSeconds))
+      << readText(log);
+  runner.signal(SIGINT);
+  EXPECT_TRUE(runner.wait(kStartSeconds));
 }
 
 TEST_F(FaultTest, AHomeScreenThatKeepsCrashingIsStartedWithThePlugInsOffUntilTheNextRespring) {

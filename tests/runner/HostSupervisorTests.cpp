@@ -1,4 +1,5 @@
-// The runner's care of the home screen, on the manual clock: restart pauses, the watchdog, and
+// The runner's care of the home screen, on the manual clock: restart pauses, the watchdog, ends in
+// order told from ends nobody asked for, what the home screen says on its heartbeat socket, and
 // the wallpaper plug-ins off after the home screen kept ending, until a respring.
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include <vector>
 
+#include "device/home/HostProcess.h"
 #include "device/runner/HostSupervisor.h"
 #include "platform/dispatch/Dispatch.h"
 
@@ -15,18 +17,30 @@ namespace {
 using runner::HostSupervisor;
 using Strings = std::vector<std::string>;
 
-constexpr int kCrashed = SIGSEGV;           // waitpid's status of a process killed by SIGSEGV
-constexpr int kKilled = SIGKILL;
-constexpr int kExitedInOrder = 0;           // exit status 0
-constexpr int kExitedWithOne = 1 << 8;      // exit status 1
+// An end as the runner sees it: the status waitpid gives, and whether the home screen said on its
+// heartbeat socket, before it, that it ends in order.
+struct End {
+  int status = 0;
+  bool saidInOrder = false;
+};
+constexpr End kCrashed{SIGSEGV};  // killed by SIGSEGV
+constexpr End kKilled{SIGKILL};
+constexpr End kExitedInOrder{0, true};  // a respring: said so, then exit status 0
+constexpr End kExitedUnasked{0};        // exit status 0 that nobody asked for
+constexpr End kExitedWithOne{1 << 8};   // exit status 1
+
+std::string endingInOrder() { return std::string(home::kEndingInOrderMessage) + "\n"; }
 
 class HostSupervisorTest : public testing::Test {
  protected:
-  // Starts the home screen, lets it live `seconds` and ends it with `status`.
-  HostSupervisor::Restart liveAndEnd(double seconds, int status) {
+  // Starts the home screen, lets it live `seconds` and ends it so.
+  HostSupervisor::Restart liveAndEnd(double seconds, End end) {
     supervisor_.started();
     clock_.advance(seconds);
-    return supervisor_.ended(status);
+    if (end.saidInOrder) {
+      EXPECT_TRUE(supervisor_.received(endingInOrder()).empty());
+    }
+    return supervisor_.ended(end.status);
   }
 
   platform::dispatch::ManualClock clock_;
@@ -36,7 +50,7 @@ class HostSupervisorTest : public testing::Test {
 TEST_F(HostSupervisorTest, AHomeScreenThatEndsSoonIsStartedAgainAfterAGrowingPause) {
   const struct {
     double lived;
-    int status;
+    End end;
     double pause;
     const char* next;
   } steps[] = {
@@ -50,7 +64,7 @@ TEST_F(HostSupervisorTest, AHomeScreenThatEndsSoonIsStartedAgainAfterAGrowingPau
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.next);
-    const auto restart = liveAndEnd(step.lived, step.status);
+    const auto restart = liveAndEnd(step.lived, step.end);
     EXPECT_EQ(restart.pause, step.pause);
     EXPECT_EQ(restart.next, step.next);
     EXPECT_EQ(restart.arguments, Strings{});
@@ -78,7 +92,7 @@ TEST_F(HostSupervisorTest, AHomeScreenSilentForTheWatchdogsTimeIsEndedAndTheNext
   EXPECT_FALSE(supervisor_.silent());  // asked once
   EXPECT_FALSE(supervisor_.secondsUntilSilent());
   clock_.advance(0.05);
-  const auto restart = supervisor_.ended(kKilled);
+  const auto restart = supervisor_.ended(kKilled.status);
   EXPECT_EQ(restart.arguments, Strings{"--after-hang"});
   EXPECT_EQ(restart.pause, 0);  // it lived longer than a quick exit
 
@@ -117,7 +131,7 @@ TEST_F(HostSupervisorTest, AHomeScreenThatKeepsEndingGetsThePlugInsOffUntilAResp
   clock_.advance(10);
   ASSERT_TRUE(supervisor_.silent());
   supervisor_.endingForSilence();
-  EXPECT_EQ(supervisor_.ended(kKilled).arguments, (Strings{"--plugins-off", "--after-hang"}));
+  EXPECT_EQ(supervisor_.ended(kKilled.status).arguments, (Strings{"--plugins-off", "--after-hang"}));
 
   // A respring (ended in order) switches them on again, and the count starts anew.
   restart = liveAndEnd(30, kExitedInOrder);
@@ -136,7 +150,77 @@ TEST_F(HostSupervisorTest, AHangThatMakesTheThirdFaultTurnsThePlugInsOffAndTells
   clock_.advance(supervisor_.settings().watchdogSeconds);
   ASSERT_TRUE(supervisor_.silent());
   supervisor_.endingForSilence();
-  EXPECT_EQ(supervisor_.ended(kKilled).arguments, (Strings{"--plugins-off", "--after-hang"}));
+  EXPECT_EQ(supervisor_.ended(kKilled.status).arguments, (Strings{"--plugins-off", "--after-hang"}));
+}
+
+TEST_F(HostSupervisorTest, AnEndIsInOrderOnlyWhenTheHomeScreenSaidSoAndExitedWithZero) {
+  constexpr const char* kUnasked = " without being asked to (a fault)";
+  const struct {
+    const char* what;
+    End end;
+    bool watched;
+    const char* remark;
+    bool fault;
+  } cases[] = {
+      {"said so, then status 0", kExitedInOrder, true, "", false},
+      {"status 0 unsaid (_exit(0) in a plug-in)", kExitedUnasked, true, kUnasked, true},
+      {"said so, then killed", {SIGSEGV, true}, true, "", true},
+      {"said so, then status 1", {1 << 8, true}, true, "", true},
+      {"no heartbeat socket to say it on: status 0", kExitedUnasked, false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostSupervisor supervisor;
+    // Two faults before: a third turns the plug-ins off; an end in order starts the count anew.
+    for (int i = 0; i < 2; ++i) {
+      supervisor.started();
+      clock_.advance(30);
+      supervisor.ended(kCrashed.status);
+    }
+    supervisor.started(c.watched);
+    clock_.advance(10);
+    if (c.end.saidInOrder) supervisor.received(endingInOrder());
+    const auto restart = supervisor.ended(c.end.status);
+    EXPECT_EQ(restart.remark, c.remark);
+    EXPECT_EQ(supervisor.pluginsOff(), c.fault);
+    EXPECT_EQ(restart.arguments, c.fault ? Strings{"--plugins-off"} : Strings{});
+  }
+}
+
+TEST_F(HostSupervisorTest, AnExitNobodyAskedForCountsAsAFaultAtAnyPause) {
+  // Each after 30 s of drawing: never a quick exit, and never the respring it was taken for.
+  EXPECT_EQ(liveAndEnd(30, kExitedUnasked).arguments, Strings{});
+  EXPECT_EQ(liveAndEnd(20, kExitedUnasked).arguments, Strings{});
+  const auto restart = liveAndEnd(5, kExitedUnasked);
+  EXPECT_EQ(restart.arguments, Strings{"--plugins-off"});
+  EXPECT_EQ(restart.next,
+            "it ended 3 times within 60 s: starting it with the wallpaper plug-ins off until the next respring");
+  // What the home screen before said does not count for the next one.
+  EXPECT_EQ(liveAndEnd(30, kExitedInOrder).remark, "");
+  EXPECT_EQ(liveAndEnd(30, kExitedUnasked).remark, " without being asked to (a fault)");
+}
+
+TEST_F(HostSupervisorTest, WhatComesOnTheHeartbeatSocketIsBeatsAndLinesToSay) {
+  const double timeout = supervisor_.settings().watchdogSeconds;
+  supervisor_.started();
+  clock_.advance(timeout - 1);
+  // A line in pieces, between beats; its full stops are its own.
+  EXPECT_EQ(supervisor_.received(".."), Strings{});
+  const std::string prefix = home::kRunnerLinePrefix;
+  EXPECT_EQ(supervisor_.received(prefix + "Safe mode: A.bundle took the home"), Strings{});
+  clock_.advance(timeout - 1);
+  EXPECT_FALSE(supervisor_.silent());  // a piece of a message is a beat too
+  EXPECT_EQ(supervisor_.received(" screen down while it was drawing. Then...\n." + prefix + "second\n."),
+            (Strings{"Safe mode: A.bundle took the home screen down while it was drawing. Then...", "second"}));
+  // Lines of no known kind are dropped; an endless one is cut.
+  EXPECT_EQ(supervisor_.received("something else\n"), Strings{});
+  const std::string endless(3 * home::kLongestRunnerMessage, 'x');
+  const auto cut = supervisor_.received(prefix + endless + "\n");
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].size(), home::kLongestRunnerMessage - prefix.size());
+  // The word that it ends in order is no line to say.
+  EXPECT_EQ(supervisor_.received(endingInOrder()), Strings{});
+  EXPECT_EQ(supervisor_.ended(0).remark, "");
 }
 
 }  // namespace

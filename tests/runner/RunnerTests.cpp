@@ -143,7 +143,15 @@ TEST_F(RunnerTest, AWallpaperThatCrashesTheHomeScreenIsSkippedWhenTheRunnerStart
       << runner.output() << readText(log);
   const auto host = waitForHost(root, kStartSeconds);
   ASSERT_TRUE(host);
-  EXPECT_TRUE(waitUntil([&] { return contains(readText(log), "is not installed or could not be loaded; showing the stock background"); }, 5));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return contains(
+            readText(log),
+            "Safe mode: the chosen wallpaper \"CrashTest\" is off until the next respring (CrashTest.bundle took the "
+            "home screen down while it was loading); showing the stock background");
+      },
+      5))
+      << readText(log);
   EXPECT_TRUE(contains(runner.output(), "run-device: the home screen was killed by signal 11; starting it again in 1 s"));
   EXPECT_TRUE(contains(readText(root + "/var/mobile/Library/Preferences/com.apple.springboard.plist"), "CrashTest"));
 

@@ -20,11 +20,15 @@
 //   ForkTest      a TintTest that forks in initWithFrame two children that ignore and block SIGTERM,
 //                 SIGINT and SIGHUP and wait for ever, the second in a session of its own (out of
 //                 the host's process group); each pid recorded ("forked <pid>")
+//   DrawCrashTest a DrawHangTest that crashes (SIGSEGV) in its animation step instead
+//   DrawExitTest  a DrawHangTest that ends the host with _exit(0) in its animation step instead
+//   ManyPresetsTest  a TintTest with 100,000 presets (thumbnails for the first two only)
 //
 // TEST_WALLPAPER_NAME names the class; TEST_WALLPAPER_CRASH, TEST_WALLPAPER_THROW,
 // TEST_WALLPAPER_NO_ENTRY_POINT, TEST_WALLPAPER_HANG, TEST_WALLPAPER_STATIC_HANG,
-// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG, TEST_WALLPAPER_LATE_CRASH and TEST_WALLPAPER_FORK
-// choose the faults.
+// TEST_WALLPAPER_HOG, TEST_WALLPAPER_DRAW_HANG, TEST_WALLPAPER_DRAW_CRASH, TEST_WALLPAPER_DRAW_EXIT,
+// TEST_WALLPAPER_LATE_CRASH and TEST_WALLPAPER_FORK choose the faults; TEST_WALLPAPER_PRESETS the
+// number of presets (2).
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -51,9 +55,19 @@ namespace {
 
 constexpr const char* kName = TEST_WALLPAPER_NAME;
 
+#if defined(TEST_WALLPAPER_DRAW_HANG) || defined(TEST_WALLPAPER_DRAW_CRASH) || defined(TEST_WALLPAPER_DRAW_EXIT)
+#define TEST_WALLPAPER_DRAW_FAULT
+#endif
+#ifndef TEST_WALLPAPER_PRESETS
+#define TEST_WALLPAPER_PRESETS 2
+#endif
+
 // The colours of presets 1 and 2 (0xRRGGBB); any other index shows kOtherColor.
 constexpr std::uint32_t kTintColors[] = {0xcc1a1a, 0x1a9933};
 constexpr std::uint32_t kOtherColor = 0x808080;
+// How long a wallpaper of a drawing fault animates before its step meets the fault: past its
+// first frames (the home screen trusts it after three, 0.75 s).
+[[maybe_unused]] constexpr double kDrawFaultSeconds = 1.5;
 
 // Spins for ever (the compiler may not drop a loop with volatile accesses).
 [[noreturn, maybe_unused]] void spin() {
@@ -98,7 +112,7 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   void setAnimating(bool animating) override {
     record(std::string("setAnimating ") + (animating ? "YES" : "NO"));
     animatingSince_ = animating ? platform::dispatch::now() : -1;
-#ifdef TEST_WALLPAPER_DRAW_HANG
+#ifdef TEST_WALLPAPER_DRAW_FAULT
     if (animating) step();
 #endif
   }
@@ -119,12 +133,20 @@ class TestWallpaper : public ui::View, public springboard::SBFProceduralWallpape
   std::string className() const override { return kName; }
 
  private:
-#ifdef TEST_WALLPAPER_DRAW_HANG
+#ifdef TEST_WALLPAPER_DRAW_FAULT
   void step() {
     if (animatingSince_ < 0) return;
-    if (platform::dispatch::now() - animatingSince_ >= 1.5) {
+    if (platform::dispatch::now() - animatingSince_ >= kDrawFaultSeconds) {
+#if defined(TEST_WALLPAPER_DRAW_HANG)
       record("step: hanging");
       spin();
+#elif defined(TEST_WALLPAPER_DRAW_CRASH)
+      record("step: crashing");
+      *static_cast<volatile int*>(nullptr) = 1;
+#else
+      record("step: exiting");
+      ::_exit(0);
+#endif
     }
     setNeedsDisplay();
     stepTimer_.start(0.1, [this] { step(); });  // stopped with the view
@@ -140,7 +162,7 @@ std::string identifier() { return kName; }
 
 platform::Value presetWallpaperOptions() {
   platform::Array presets;
-  for (int i = 1; i <= 2; ++i) {
+  for (int i = 1; i <= TEST_WALLPAPER_PRESETS; ++i) {
     presets.push_back(platform::Dictionary{
         {"kSBUIMagicWallpaperThumbnailNameKey", std::string(kName) + "thumb" + std::to_string(i)},
         {"index", std::to_string(i)}});
@@ -150,6 +172,7 @@ platform::Value presetWallpaperOptions() {
 
 std::shared_ptr<platform::Image> thumbnailImageForOptions(const platform::Value& options) {
   const std::string index = options["index"].stringOr();
+  if (index != "1" && index != "2" && !index.empty()) return nullptr;
   const std::uint32_t rgb = index == "2" ? kTintColors[1] : kTintColors[0];
   const std::vector<std::uint32_t> pixels(90 * 160, 0xff000000u | rgb);
   return platform::Image::fromArgb(90, 160, pixels, 2);

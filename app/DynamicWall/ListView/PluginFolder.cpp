@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -217,6 +218,54 @@ std::optional<std::string> bundleVersion(const std::string& bundle) {
   return *version;
 }
 
+// The dot-separated part of a version at `at` ("0" where the version has no more parts, or an
+// empty one), moving `at` past it.
+std::string_view nextVersionPart(std::string_view version, std::size_t& at) {
+  if (at > version.size()) return "0";
+  const std::size_t end = std::min(version.find('.', at), version.size());
+  const std::string_view part = version.substr(at, end - at);
+  at = end + 1;
+  return part.empty() ? "0" : part;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The run of digits, or of other characters, of a part at `at`, moving `at` past it.
+std::string_view nextRun(std::string_view part, std::size_t& at) {
+  const bool digits = isDigit(part[at]);
+  std::size_t end = at;
+  while (end < part.size() && isDigit(part[end]) == digits) ++end;
+  const std::string_view run = part.substr(at, end - at);
+  at = end;
+  return run;
+}
+
+// Two runs of digits as numbers, of any length.
+int compareNumbers(std::string_view x, std::string_view y) {
+  x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+  y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  const int order = x.compare(y);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// Two parts, run by run: numbers as numbers, letters as text, letters before a number. Where one
+// part ends, the other is its pre-release when it goes on with letters ("0b2" before "0") and
+// later when it goes on with a number ("b" before "b2").
+int compareVersionParts(std::string_view x, std::string_view y) {
+  std::size_t atX = 0, atY = 0;
+  for (;;) {
+    if (atX == x.size() && atY == y.size()) return 0;
+    if (atX == x.size()) return isDigit(y[atY]) ? -1 : 1;
+    if (atY == y.size()) return isDigit(x[atX]) ? 1 : -1;
+    const std::string_view runX = nextRun(x, atX), runY = nextRun(y, atY);
+    const bool numberX = isDigit(runX.front()), numberY = isDigit(runY.front());
+    if (numberX != numberY) return numberX ? 1 : -1;
+    const int order = numberX ? compareNumbers(runX, runY) : runX.compare(runY);
+    if (order != 0) return order < 0 ? -1 : 1;
+  }
+}
+
 }  // namespace
 
 Limits Limits::fromSettings() {
@@ -227,25 +276,10 @@ Limits Limits::fromSettings() {
 }
 
 int compareVersions(const std::string& a, const std::string& b) {
-  const auto part = [](const std::string& version, std::size_t& at) {
-    const std::size_t end = std::min(version.find('.', at), version.size());
-    std::string text = version.substr(at, end - at);
-    at = end + 1;
-    return text;
-  };
-  const auto isNumber = [](const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  };
   std::size_t atA = 0, atB = 0;
   while (atA <= a.size() || atB <= b.size()) {
-    std::string x = atA <= a.size() ? part(a, atA) : "0";
-    std::string y = atB <= b.size() ? part(b, atB) : "0";
-    if (isNumber(x) && isNumber(y)) {
-      x.erase(0, std::min(x.find_first_not_of('0'), x.size() - 1));  // leading zeros
-      y.erase(0, std::min(y.find_first_not_of('0'), y.size() - 1));
-      if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
-    }
-    if (const int order = x.compare(y); order != 0) return order < 0 ? -1 : 1;
+    if (const int order = compareVersionParts(nextVersionPart(a, atA), nextVersionPart(b, atB)); order != 0)
+      return order;
   }
   return 0;
 }

@@ -66,8 +66,10 @@ std::optional<std::string> installedVersion(const std::string& bundleName);
 // Why a bundle of that version may not replace the installed plug-in (it is older), or nullopt.
 std::optional<std::string> refusedVersion(const std::string& bundleName, const std::string& version);
 
-// Orders two versions ("1.10.2"): dot-separated parts compared one by one, as numbers when both
-// are digits, else as text; missing parts count as 0. Negative, 0 or positive.
+// Orders two versions ("1.10.2", "1.0b2"): dot-separated parts compared one by one (missing or
+// empty parts count as 0), each run of digits in a part as a number and each run of other
+// characters as text; a part that goes on with letters after its number is a pre-release and
+// orders before the number alone ("1.0b2" before "1.0", "1.9" before "1.10"). -1, 0 or 1.
 int compareVersions(const std::string& a, const std::string& b);
 
 }  // namespace PluginFolder

@@ -1,10 +1,13 @@
-// The plug-in folder on its own: how versions order.
+// The plug-in folder on its own: how versions order, and the limits the settings give.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "TestSupport.h"
 #include "app/DynamicWall/ListView/PluginFolder.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 
 namespace installer_tests {
 namespace {
@@ -33,6 +36,25 @@ TEST(PluginFolderVersions, CompareNumbersAsNumbersAndPreReleasesBeforeTheirRelea
     EXPECT_EQ(PluginFolder::compareVersions(c.a, c.b), 0);
     EXPECT_EQ(PluginFolder::compareVersions(c.b, c.a), 0);
   }
+}
+
+// A fraction of a count rounds up (a limit of "0.5" entries is 1, not 0, which would be none); a
+// limit that is no finite number within its range is its default, with a line naming it.
+TEST(PluginFolderLimits, ComeFromTheSettingsRoundedUpOrTheirDefaults) {
+  const std::string folder = platform::fs::makeTemporaryDirectory("limits");
+  platform::Bundle::setMainBundlePath(testing_support::mirrorBundle(
+      TAPESTRA_APP_BUNDLE, folder + "/bundle",
+      {{"PackageEntryLimit", "0.5"}, {"PackageUnpackedLimit", "1e30"}, {"PackageExpansionLimit", "inf"}}));
+  testing_support::ConsoleCapture console;
+  const auto limits = PluginFolder::Limits::fromSettings();
+  EXPECT_EQ(limits.entries, 1u);
+  EXPECT_EQ(limits.unpackedBytes, 512u << 20);
+  EXPECT_EQ(limits.expansionRatio, 100);
+  EXPECT_EQ(console.lines().size(), 2u);
+  EXPECT_TRUE(console.contains("Setting PackageUnpackedLimit is \"1e30\""));
+  EXPECT_TRUE(console.contains("Setting PackageExpansionLimit is \"inf\""));
+  platform::Bundle::setMainBundlePath("");
+  platform::fs::removeItem(folder);
 }
 
 }  // namespace

@@ -36,9 +36,14 @@ constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kExecutableMode = 0755;
 constexpr mode_t kFileMode = 0644;
 
-constexpr double kDefaultUnpackedBytes = 512.0 * (1 << 20);
-constexpr double kDefaultEntries = 10000;
+// The limits' defaults, and the most a setting may raise them to: a plug-in is a few megabytes in
+// a few dozen files, and deflate packs no more than about 1000 times.
+constexpr std::uint64_t kDefaultUnpackedBytes = std::uint64_t{512} << 20;
+constexpr std::uint64_t kLargestUnpackedBytes = std::uint64_t{64} << 30;
+constexpr std::uint64_t kDefaultEntries = 10000;
+constexpr std::uint64_t kLargestEntries = 1000000;
 constexpr double kDefaultExpansionRatio = 100;
+constexpr double kLargestExpansionRatio = 100000;
 
 // How long an install waits for another one (of another process) to end, and how often it looks.
 constexpr auto kLockWait = std::chrono::seconds(120);
@@ -270,9 +275,9 @@ int compareVersionParts(std::string_view x, std::string_view y) {
 
 Limits Limits::fromSettings() {
   const auto& bundle = *platform::Bundle::mainBundle();
-  return {static_cast<std::uint64_t>(bundle.positiveSetting("PackageUnpackedLimit", kDefaultUnpackedBytes)),
-          static_cast<std::uint64_t>(bundle.positiveSetting("PackageEntryLimit", kDefaultEntries)),
-          bundle.positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio)};
+  return {bundle.countSetting("PackageUnpackedLimit", kDefaultUnpackedBytes, kLargestUnpackedBytes),
+          bundle.countSetting("PackageEntryLimit", kDefaultEntries, kLargestEntries),
+          bundle.positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio, kLargestExpansionRatio)};
 }
 
 int compareVersions(const std::string& a, const std::string& b) {

@@ -39,8 +39,9 @@ struct Limits {
   double expansionRatio = 0;        // unpacked bytes over the package's size
 
   // The main bundle's settings "PackageUnpackedLimit", "PackageEntryLimit" and
-  // "PackageExpansionLimit"; a setting missing or not a positive number takes its default
-  // (512 MiB, 10000 entries, 100 times).
+  // "PackageExpansionLimit" (Bundle::countSetting, positiveSetting: a count's fraction rounds up);
+  // one missing, or not a number above 0 and at most 64 GiB, 1000000 entries or 100000 times,
+  // takes its default (512 MiB, 10000 entries, 100 times).
   static Limits fromSettings();
 };
 

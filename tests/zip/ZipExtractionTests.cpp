@@ -5,8 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -184,15 +182,10 @@ TEST_F(ZipExtractionTest, ASystemErrorIsToldApartFromAnEntryInTheWayOfAnother) {
 
   const std::string large = path("large.zip");
   ASSERT_TRUE(zipfixtures::writeRawArchive(large, {{"big", std::string(20000, 'b')}}));
-  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit previous {};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  struct rlimit limit = previous;
-  limit.rlim_cur = 8192;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  const auto full = ziptools::extract(large, path("full"), nullptr);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, previousHandler);
+  const auto full = [&] {
+    const testing_support::FileSizeLimit limit(8192);
+    return ziptools::extract(large, path("full"), nullptr);
+  }();
   EXPECT_FALSE(full.ok);
   EXPECT_EQ(full.systemError, EFBIG);
 }

@@ -71,8 +71,8 @@ uLong readDescriptor(voidpf, voidpf stream, void* buffer, uLong size) {
   DescriptorStream& s = *streamOf(stream);
   uLong done = 0;
   while (done < size) {
-    const ssize_t count = ::pread(s.descriptor, static_cast<char*>(buffer) + done, size - done,
-                                  static_cast<off_t>(s.position + done));
+    const ssize_t count =
+        ::pread(s.descriptor, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(s.position + done));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) s.error = errno;
     if (count <= 0) break;

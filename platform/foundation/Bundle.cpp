@@ -208,8 +208,8 @@ double Bundle::positiveSetting(std::string_view key, double fallback, double max
   std::lock_guard lock(refusedSettingsMutex_);
   if (refusedSettings_.emplace(key).second) {
     const std::string shown = text ? "\"" + *text + "\"" : number ? shownNumber(*number) : "no number";
-    log("Setting " + std::string(key) + " is " + shown + ", not a number above 0 and at most " +
-        shownNumber(maximum) + ": " + shownNumber(fallback) + " is used");
+    log("Setting " + std::string(key) + " is " + shown + ", not a number above 0 and at most " + shownNumber(maximum) +
+        ": " + shownNumber(fallback) + " is used");
   }
   return fallback;
 }

@@ -72,9 +72,7 @@ TEST_F(InstallJobTest, AJobThatThrowsEndsWithTheErrorAndTheHUDGoes) {
       {"NoMemoryInTheCheck", "checking", 1, [] { throw std::bad_alloc(); }, "Download Error",
        "Package refused: the check of "},
       {"FileSystemErrorInTheInstall", "installing", 6,
-       [] {
-         throw std::filesystem::filesystem_error("cannot go on", std::make_error_code(std::errc::io_error));
-       },
+       [] { throw std::filesystem::filesystem_error("cannot go on", std::make_error_code(std::errc::io_error)); },
        "Unzip Error", "Unzip failed: the install of "},
   };
   const std::string url = cacheHalvenor();

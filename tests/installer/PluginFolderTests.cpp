@@ -26,10 +26,10 @@ TEST(PluginFolderVersions, CompareNumbersAsNumbersAndPreReleasesBeforeTheirRelea
     const char* lower;
     const char* higher;
   } ordered[] = {
-      {"1.9", "1.10"},       {"1.0b2", "1.0"},     {"1.0b2", "1.0b10"},  {"1.0a1", "1.0b1"},
-      {"1.0b2", "1.0.1"},    {"1.0", "1.0.1"},     {"0.9.9", "1.0b1"},   {"1.0b", "1.0b2"},
-      {"1.0fc1", "1.0"},     {"2", "10"},          {"1.2.3", "1.2.10"},  {"99999999999999999999", "100000000000000000000"},
-      {"1.0b2", "1"},        {"1b", "1.0.1"},
+      {"1.9", "1.10"},    {"1.0b2", "1.0"}, {"1.0b2", "1.0b10"}, {"1.0a1", "1.0b1"},
+      {"1.0b2", "1.0.1"}, {"1.0", "1.0.1"}, {"0.9.9", "1.0b1"},  {"1.0b", "1.0b2"},
+      {"1.0fc1", "1.0"},  {"2", "10"},      {"1.2.3", "1.2.10"}, {"99999999999999999999", "100000000000000000000"},
+      {"1.0b2", "1"},     {"1b", "1.0.1"},
   };
   for (const auto& c : ordered) {
     SCOPED_TRACE(std::string(c.lower) + " < " + c.higher);
@@ -78,7 +78,8 @@ class PluginFolderTest : public ::testing::Test {
   // A package of the bundle `name` ("Halvenor") whose files are filled with `fill`, with the
   // entries given besides.
   std::string smallPackage(const std::string& file, char fill, const std::string& name = "Halvenor",
-                           std::vector<EZZipTools::ZipEntry> extra = {}, const std::string& password = packagePassword()) {
+                           std::vector<EZZipTools::ZipEntry> extra = {},
+                           const std::string& password = packagePassword()) {
     const std::string contents = folder_ + "/" + file + ".contents";
     testing_support::writeFile(contents + "/executable", std::string(10000, fill));
     testing_support::writeFile(contents + "/data", std::string(9000, fill));
@@ -121,7 +122,8 @@ TEST_F(PluginFolderTest, AStopAtAnySafePointLeavesTheOldPlugInWholeOrTheNewOne) 
     EXPECT_TRUE(stagingLeftovers().empty());
     if (result.ok) {  // past the last safe point
       EXPECT_LT(asked, stopAt);
-      EXPECT_EQ(platform::fs::readFile(installed() + "/Halvenor"), platform::fs::readFile(folder_ + "/new.zip.contents/executable"));
+      EXPECT_EQ(platform::fs::readFile(installed() + "/Halvenor"),
+                platform::fs::readFile(folder_ + "/new.zip.contents/executable"));
       EXPECT_EQ(snapshotOf(installed()).size(), old.size());
       break;
     }
@@ -191,7 +193,9 @@ const FaultCase kFaultCases[] = {
      },
      true, true, "more than the limit of 5000"},
     {"AnotherTopFolder",
-     [](PluginFolderTest& test) { return Arranged{requestFor(test, test.smallPackage("p.zip", 'p', "Murdelle")), nullptr}; },
+     [](PluginFolderTest& test) {
+       return Arranged{requestFor(test, test.smallPackage("p.zip", 'p', "Murdelle")), nullptr};
+     },
      true, true, "not exactly Halvenor.bundle"},
     {"AnotherVersion",
      [](PluginFolderTest& test) {

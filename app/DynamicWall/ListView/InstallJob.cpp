@@ -27,8 +27,7 @@ std::string whatWasThrown(std::exception_ptr thrown) {
 }
 
 // The job; `checked` turns true once the package is known to be the sealed one.
-Outcome checkAndInstall(const Request& request, const std::function<bool(std::string_view)>& safePoint,
-                        bool& checked) {
+Outcome checkAndInstall(const Request& request, const std::function<bool(std::string_view)>& safePoint, bool& checked) {
   const PackageFile file(request.zipPath);
   if (safePoint("checking")) return {false, {false, kStopped}};
   std::string why;
@@ -50,8 +49,9 @@ Outcome run(const Request& request, const std::function<bool(std::string_view st
     return checkAndInstall(request, safePoint, checked);
   } catch (...) {
     const std::string what = whatWasThrown(std::current_exception());
-    return {checked, {false, (checked ? "the install of " : "the check of ") + request.zipPath +
-                                 " ended with an exception: " + what}};
+    return {checked,
+            {false,
+             (checked ? "the install of " : "the check of ") + request.zipPath + " ended with an exception: " + what}};
   }
 }
 

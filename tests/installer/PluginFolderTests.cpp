@@ -93,14 +93,7 @@ class PluginFolderTest : public ::testing::Test {
   }
   PluginFolder::Package halvenor() const { return {"Halvenor", packagePassword(), builtVersion(), {}}; }
   std::string installed() const { return root_(PluginFolder::kProceduralWallpaperFolder) + "/Halvenor.bundle"; }
-  std::vector<std::string> stagingLeftovers() const {
-    std::vector<std::string> found;
-    const std::string prefix = platform::fs::lastPathComponent(PluginFolder::kStagingPrefix);
-    for (const std::string& name :
-         platform::fs::contentsOfDirectory(root_("/System/Library")).value_or(std::vector<std::string>{}))
-      if (name.rfind(prefix, 0) == 0) found.push_back(name);
-    return found;
-  }
+  std::vector<std::string> stagingLeftovers() const { return installer_tests::stagingLeftovers(root_); }
 
   testing_support::TemporaryDeviceRoot root_;
   std::string folder_;

@@ -1,5 +1,6 @@
 #include "engine/ZipTools/ZipExtraction.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <quazip/unzip.h>
@@ -18,13 +19,14 @@ namespace {
 constexpr unsigned kChunkSize = 4096;
 constexpr uLong kHostUnix = 3;  // "version made by" high byte of an entry made on Unix
 
-// An archive opened by path, closed when it goes.
+// An archive read through a descriptor (left open), closed when it goes.
 class Archive {
  public:
-  explicit Archive(const std::string& path) {
+  explicit Archive(int descriptor) : descriptor_(descriptor) {
+    if (descriptor_ < 0) return;
     zlib_filefunc64_def functions{};
-    fillPathFileFunctions(functions);
-    handle_ = unzOpen2_64(const_cast<char*>(path.c_str()), &functions);
+    fillDescriptorFileFunctions(functions);
+    handle_ = unzOpen2_64(&descriptor_, &functions);
   }
   ~Archive() {
     if (handle_ != nullptr) unzClose(handle_);
@@ -34,8 +36,40 @@ class Archive {
   unzFile get() const { return handle_; }
 
  private:
+  int descriptor_;
   unzFile handle_ = nullptr;
 };
+
+// A file open for reading by path, closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// Whether a file or folder that could not be made failed for a reason of the system: anything but
+// what the entries' names themselves cause (a file where a folder goes, a name too long ...).
+bool isSystemError(int error) {
+  switch (error) {
+    case ENOTDIR:
+    case EISDIR:
+    case EEXIST:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+      return false;
+    default:
+      return error != 0;
+  }
+}
 
 // The current entry's information and name (backslashes turned into slashes).
 bool currentEntry(unzFile archive, unz_file_info64* info, std::string* name) {
@@ -78,21 +112,24 @@ bool isSymbolicLinkEntry(const unz_file_info64& info) {
   return (info.version >> 8) == kHostUnix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+// Writes every byte; 0, or the errno of the failure.
+int writeAll(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t written = write(descriptor, bytes, count);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
-  return true;
+  return 0;
 }
 
 class Extraction {
  public:
-  Extraction(unzFile archive, const std::string& folder, const char* password, std::uint64_t budget)
-      : archive_(archive), output_(folder), password_(password), budget_(budget) {}
+  Extraction(unzFile archive, const std::string& folder, const char* password, std::uint64_t budget,
+             const std::function<bool()>& stopRequested)
+      : archive_(archive), output_(folder), password_(password), budget_(budget), stopRequested_(stopRequested) {}
 
   ExtractionResult run() {
     result_.ok = extractAll();
@@ -104,7 +141,7 @@ class Extraction {
     if (unzGoToFirstFile(archive_) != UNZ_OK) return false;
     int next = UNZ_OK;
     do {
-      if (!extractCurrentEntry()) return false;
+      if (stopping() || !extractCurrentEntry()) return false;
     } while ((next = unzGoToNextFile(archive_)) == UNZ_OK);
     return next == UNZ_END_OF_LIST_OF_FILE;
   }
@@ -120,7 +157,11 @@ class Extraction {
         result_.overBudget = true;
         return false;
       }
-      if (!writeAll(descriptor, buffer, static_cast<std::size_t>(count))) return false;
+      if (stopping()) return false;
+      if (const int error = writeAll(descriptor, buffer, static_cast<std::size_t>(count)); error != 0) {
+        noteSystemError(error);
+        return false;
+      }
       result_.bytesWritten += static_cast<std::uint64_t>(count);
     }
   }
@@ -133,13 +174,20 @@ class Extraction {
     if (!currentEntry(archive_, &info, &name)) return false;
     const auto components = relativeComponents(name);
     if (!components || isSymbolicLinkEntry(info)) return false;
-    if (name.back() == '/') return output_.createFolder(*components) != ZipOutputFolder::Status::Unsafe;
+    if (name.back() == '/') {
+      const auto status = output_.createFolder(*components);
+      if (status == ZipOutputFolder::Status::CannotCreate && isSystemError(output_.lastError()))
+        noteSystemError(output_.lastError());
+      return status != ZipOutputFolder::Status::Unsafe;
+    }
 
     if (!openCurrentEntry(archive_, password_)) return false;
     int descriptor = -1;
     const auto status = output_.createFile(*components, &descriptor);
     if (status != ZipOutputFolder::Status::Ok) {
       unzCloseCurrentFile(archive_);
+      if (status == ZipOutputFolder::Status::CannotCreate && isSystemError(output_.lastError()))
+        noteSystemError(output_.lastError());
       return status == ZipOutputFolder::Status::CannotCreate;
     }
     const std::uint64_t before = result_.bytesWritten;
@@ -152,17 +200,32 @@ class Extraction {
     return copied && whole && checked;
   }
 
+  bool stopping() {
+    if (stopRequested_ && stopRequested_()) result_.stopped = true;
+    return result_.stopped;
+  }
+
+  void noteSystemError(int error) {
+    if (result_.systemError == 0) result_.systemError = error;
+  }
+
   unzFile archive_;
   ZipOutputFolder output_;
   const char* password_;
   std::uint64_t budget_;
+  const std::function<bool()>& stopRequested_;
   ExtractionResult result_;
 };
 
 }  // namespace
 
 std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipPath) {
-  Archive archive(zipPath);
+  const OpenFile file(zipPath);
+  return readDirectory(file.get());
+}
+
+std::optional<std::vector<DirectoryEntry>> readDirectory(int descriptor, std::uint64_t entryLimit) {
+  Archive archive(descriptor);
   if (archive.get() == nullptr) return std::nullopt;
   std::vector<DirectoryEntry> entries;
   int step = unzGoToFirstFile(archive.get());
@@ -177,6 +240,7 @@ std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipP
       for (const std::string& component : *components) entry.path += (entry.path.empty() ? "" : "/") + component;
     }
     entries.push_back(std::move(entry));
+    if (entryLimit != 0 && entries.size() > entryLimit) return entries;
   }
   if (step != UNZ_END_OF_LIST_OF_FILE) return std::nullopt;
   return entries;
@@ -184,14 +248,21 @@ std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipP
 
 ExtractionResult extract(const std::string& zipPath, const std::string& folder, const char* password,
                          std::uint64_t budget) {
-  Archive archive(zipPath);
+  const OpenFile file(zipPath);
+  return extract(file.get(), folder, password, budget);
+}
+
+ExtractionResult extract(int descriptor, const std::string& folder, const char* password, std::uint64_t budget,
+                         const std::function<bool()>& stopRequested) {
+  Archive archive(descriptor);
   if (archive.get() == nullptr) return {};
-  return Extraction(archive.get(), folder, password, budget).run();
+  return Extraction(archive.get(), folder, password, budget, stopRequested).run();
 }
 
 std::optional<std::string> readEntry(const std::string& zipPath, const std::string& name, const char* password,
                                      std::size_t maxBytes) {
-  Archive archive(zipPath);
+  const OpenFile file(zipPath);
+  Archive archive(file.get());
   if (archive.get() == nullptr) return std::nullopt;
   for (int step = unzGoToFirstFile(archive.get()); step == UNZ_OK; step = unzGoToNextFile(archive.get())) {
     unz_file_info64 info{};

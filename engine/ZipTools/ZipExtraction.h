@@ -10,6 +10,7 @@
 // the directory afterwards).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +29,21 @@ struct DirectoryEntry {
 
 // The entries of the archive in order; nullopt when it cannot be opened or its directory read.
 std::optional<std::vector<DirectoryEntry>> readDirectory(const std::string& zipPath);
+// The same from an archive open for reading (the descriptor stays open, and its offset is not
+// used). With an entry limit other than 0, the reading stops once the entries pass it: the
+// directory then holds limit + 1 entries, however many the archive has.
+std::optional<std::vector<DirectoryEntry>> readDirectory(int descriptor, std::uint64_t entryLimit = 0);
 
 struct ExtractionResult {
   bool ok = false;
   bool overBudget = false;         // stopped before writing more than the budget
+  bool stopped = false;            // stopped at the caller's request
   std::uint64_t bytesWritten = 0;  // data bytes written to files
+  // The errno of the first write that failed, or of the first file or folder that could not be
+  // made for a reason of the system rather than of the entries' names (no room, no inode, a
+  // quota, the file size limit, an I/O error, a read-only disk); 0 when there was none. A file
+  // skipped for such a reason is no fault of the archive.
+  int systemError = 0;
 };
 
 // Extracts every entry into the folder (created with its parents when missing), overwriting
@@ -41,6 +52,11 @@ struct ExtractionResult {
 // it, whatever the directory said of the sizes.
 ExtractionResult extract(const std::string& zipPath, const std::string& folder, const char* password,
                          std::uint64_t budget = 0);
+// The same from an archive open for reading (the descriptor stays open, and its offset is not
+// used). `stopRequested`, when given, is asked before each entry and each chunk written; true
+// stops the extraction there (not ok, stopped).
+ExtractionResult extract(int descriptor, const std::string& folder, const char* password, std::uint64_t budget,
+                         const std::function<bool()>& stopRequested = {});
 
 // The data of the file entry named `name` (as the directory names it), when it holds at most
 // `maxBytes` and its check value matches; nullopt otherwise.

@@ -1,5 +1,9 @@
 #include "engine/ZipTools/ZipFileFunctions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace ziptools {
@@ -49,6 +53,61 @@ int keepFileOpen(voidpf, voidpf) { return 0; }
 
 int fileError(voidpf, voidpf stream) { return std::ferror(static_cast<FILE*>(stream)); }
 
+// An archive read through a descriptor that its opener owns.
+struct DescriptorStream {
+  int descriptor;
+  ZPOS64_T position = 0;
+  int error = 0;
+};
+
+DescriptorStream* streamOf(voidpf stream) { return static_cast<DescriptorStream*>(stream); }
+
+voidpf openDescriptor(voidpf, voidpf file, int mode) {
+  if (file == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  return new DescriptorStream{*static_cast<const int*>(file)};
+}
+
+uLong readDescriptor(voidpf, voidpf stream, void* buffer, uLong size) {
+  DescriptorStream& s = *streamOf(stream);
+  uLong done = 0;
+  while (done < size) {
+    const ssize_t count =
+        ::pread(s.descriptor, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(s.position + done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) s.error = errno;
+    if (count <= 0) break;
+    done += static_cast<uLong>(count);
+  }
+  s.position += done;
+  return done;
+}
+
+uLong writeNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T tellDescriptor(voidpf, voidpf stream) { return streamOf(stream)->position; }
+
+int seekDescriptor(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  DescriptorStream& s = *streamOf(stream);
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: s.position = offset; return 0;
+    case ZLIB_FILEFUNC_SEEK_CUR: s.position += offset; return 0;
+    case ZLIB_FILEFUNC_SEEK_END: {
+      struct stat status {};
+      if (::fstat(s.descriptor, &status) != 0) return s.error = errno, -1;
+      s.position = static_cast<ZPOS64_T>(status.st_size) + offset;
+      return 0;
+    }
+    default: return -1;
+  }
+}
+
+int closeDescriptorStream(voidpf, voidpf stream) {
+  delete streamOf(stream);
+  return 0;
+}
+
+int descriptorError(voidpf, voidpf stream) { return streamOf(stream)->error; }
+
 }  // namespace
 
 void fillPathFileFunctions(zlib_filefunc64_def& functions) {
@@ -59,6 +118,18 @@ void fillPathFileFunctions(zlib_filefunc64_def& functions) {
   functions.zseek64_file = seekFile;
   functions.zclose_file = closeFile;
   functions.zerror_file = fileError;
+  functions.opaque = nullptr;
+  functions.zfakeclose_file = keepFileOpen;
+}
+
+void fillDescriptorFileFunctions(zlib_filefunc64_def& functions) {
+  functions.zopen64_file = openDescriptor;
+  functions.zread_file = readDescriptor;
+  functions.zwrite_file = writeNothing;
+  functions.ztell64_file = tellDescriptor;
+  functions.zseek64_file = seekDescriptor;
+  functions.zclose_file = closeDescriptorStream;
+  functions.zerror_file = descriptorError;
   functions.opaque = nullptr;
   functions.zfakeclose_file = keepFileOpen;
 }

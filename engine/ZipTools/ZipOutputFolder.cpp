@@ -38,16 +38,21 @@ bool ZipOutputFolder::openRoot() {
 int ZipOutputFolder::openFolders(const std::vector<std::string>& components, std::size_t count,
                                  Status* status) {
   *status = Status::CannotCreate;
-  if (!openRoot()) return -1;
+  if (!openRoot()) return lastError_ = errno, -1;
   int current = dup(rootDescriptor_);
+  if (current < 0) lastError_ = errno;
   for (std::size_t i = 0; i < count && current >= 0; ++i) {
     const char* name = components[i].c_str();
     if (mkdirat(current, name, 0777) != 0 && errno != EEXIST) {
+      lastError_ = errno;
       close(current);
       return -1;
     }
     const int next = openat(current, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0 && isSymbolicLink(current, components[i])) *status = Status::Unsafe;
+    if (next < 0) {
+      lastError_ = errno;
+      if (isSymbolicLink(current, components[i])) *status = Status::Unsafe;
+    }
     close(current);
     current = next;
   }
@@ -72,7 +77,10 @@ ZipOutputFolder::Status ZipOutputFolder::createFile(const std::vector<std::strin
   const std::string& name = components.back();
   const int file =
       openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (file < 0) status = isSymbolicLink(folder, name) ? Status::Unsafe : Status::CannotCreate;
+  if (file < 0) {
+    lastError_ = errno;
+    status = isSymbolicLink(folder, name) ? Status::Unsafe : Status::CannotCreate;
+  }
   close(folder);
   *descriptor = file;
   return status;

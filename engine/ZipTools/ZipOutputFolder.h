@@ -26,6 +26,8 @@ class ZipOutputFolder {
   // Creates or truncates the file at the relative path, creating its parent folders; on Ok,
   // *descriptor is an open, write-only descriptor that the caller closes.
   Status createFile(const std::vector<std::string>& components, int* descriptor);
+  // The errno of the last folder or file that could not be made (CannotCreate).
+  int lastError() const { return lastError_; }
 
  private:
   bool openRoot();
@@ -35,6 +37,7 @@ class ZipOutputFolder {
   std::string path_;
   int rootDescriptor_ = -1;
   bool triedRoot_ = false;
+  int lastError_ = 0;
 };
 
 }  // namespace ziptools

@@ -160,18 +160,23 @@ std::array<std::uint8_t, 32> Sha256::finish() {
 std::optional<std::array<std::uint8_t, 32>> sha256OfFile(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
+  auto digest = sha256OfDescriptor(descriptor);
+  ::close(descriptor);
+  return digest;
+}
+
+std::optional<std::array<std::uint8_t, 32>> sha256OfDescriptor(int descriptor) {
   Sha256 digest;
   std::vector<std::uint8_t> buffer(64 * 1024);
-  bool ok = true;
+  off_t offset = 0;
   for (;;) {
-    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    const ssize_t count = ::pread(descriptor, buffer.data(), buffer.size(), offset);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) ok = false;
-    if (count <= 0) break;
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
     digest.update({buffer.data(), static_cast<std::size_t>(count)});
+    offset += count;
   }
-  ::close(descriptor);
-  if (!ok) return std::nullopt;
   return digest.finish();
 }
 

@@ -61,6 +61,9 @@ class Sha256 {
 // The SHA-256 of a file, read in chunks of 64 KB (memory stays small whatever the file's size);
 // nullopt when it cannot be opened or read.
 std::optional<std::array<std::uint8_t, 32>> sha256OfFile(const std::string& path);
+// The same of a file open for reading, from its first byte to its end (read with pread: the
+// descriptor's offset is neither used nor moved).
+std::optional<std::array<std::uint8_t, 32>> sha256OfDescriptor(int descriptor);
 
 // Lower-case hexadecimal, two digits a byte; decoding takes either case and fails (nullopt) on an
 // odd length or any other character.

@@ -65,10 +65,33 @@ void apply(std::size_t iterations, const std::function<void(std::size_t)>& work,
 // The processors the calling process may run on (its affinity), at least 1.
 unsigned availableCores();
 
-// Lets background work end before a program's static objects are destroyed under it: waits until
-// no task of a global, serial or operation queue is queued or running, up to `timeoutSeconds` of
-// real time (false when some still are). Program mains call it on their way out.
+// Lets background work end before a program's static objects are destroyed under it: first asks
+// every StoppableWork alive to stop and waits, however long it takes, until all have gone; then
+// waits until no task of a global, serial or operation queue is queued or running, up to
+// `timeoutSeconds` of real time (false when some still are). Program mains call it on their way
+// out.
 bool finishBackgroundWork(double timeoutSeconds = 5.0);
+
+// Background work that a program's end must not cut off midway but that can stop at a safe point
+// (an install, which leaves the old plug-in or the new one whole). Made where the work is queued
+// and kept by the work until it ends, so that finishBackgroundWork, which waits for every one
+// alive, never finds it queued but not yet counted. The work asks stopRequested() at its safe
+// points, often enough to end soon after a stop is asked, and never waits for the main queue
+// (the main thread waits for it). Any thread.
+class StoppableWork {
+ public:
+  StoppableWork();
+  ~StoppableWork();
+  StoppableWork(const StoppableWork&) = delete;
+  StoppableWork& operator=(const StoppableWork&) = delete;
+
+  bool stopRequested() const { return stopRequested_.load(); }
+  // Asks every StoppableWork alive to stop and returns once all have gone.
+  static void stopAll();
+
+ private:
+  std::atomic<bool> stopRequested_{false};
+};
 
 // Whether the calling thread is the main thread (the one that first touched the main queue, or that
 // runs the main run loop).

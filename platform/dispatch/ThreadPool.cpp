@@ -63,6 +63,9 @@ void ThreadPool::work() {
 
 namespace platform::dispatch {
 
-bool finishBackgroundWork(double timeoutSeconds) { return detail::ThreadPool::shared().waitUntilIdle(timeoutSeconds); }
+bool finishBackgroundWork(double timeoutSeconds) {
+  StoppableWork::stopAll();
+  return detail::ThreadPool::shared().waitUntilIdle(timeoutSeconds);
+}
 
 }  // namespace platform::dispatch

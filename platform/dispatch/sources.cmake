@@ -10,6 +10,7 @@ list(APPEND PLATFORM_SOURCES
   ${PLATFORM_MODULE_DIR}/Queue.cpp
   ${PLATFORM_MODULE_DIR}/RunLoop.cpp
   ${PLATFORM_MODULE_DIR}/SerialQueue.cpp
+  ${PLATFORM_MODULE_DIR}/StoppableWork.cpp
   ${PLATFORM_MODULE_DIR}/ThreadContext.cpp
   ${PLATFORM_MODULE_DIR}/ThreadPool.cpp
   ${PLATFORM_MODULE_DIR}/Timer.cpp)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -93,6 +94,13 @@ std::shared_ptr<Bundle> cachedBundle(const std::string& path, Make make) {
   std::shared_ptr<Bundle> made(make(path));
   std::lock_guard lock(bundlesMutex);
   return bundles.try_emplace(path, std::move(made)).first->second;
+}
+
+// A number as short as it reads back exactly ("0.5", "536870912", "1e+30").
+std::string shownNumber(double number) {
+  std::string text = format("%.15g", number);
+  if (std::strtod(text.c_str(), nullptr) != number) text = format("%.17g", number);
+  return text;
 }
 
 }  // namespace
@@ -185,16 +193,30 @@ std::string Bundle::displayName() const {
 
 const Dictionary& Bundle::settings() const { return settings_; }
 
-double Bundle::positiveSetting(std::string_view key, double fallback) const {
+double Bundle::positiveSetting(std::string_view key, double fallback, double maximum) const {
   const Value* value = settings_.find(key);
-  if (value == nullptr) return fallback;
-  if (auto number = value->real()) return *number > 0 ? *number : fallback;
-  if (const std::string* text = value->string()) {
+  const std::string* text = value ? value->string() : nullptr;
+  if (value == nullptr || (text != nullptr && text->empty())) return fallback;
+  std::optional<double> number = value->real();
+  if (text != nullptr) {
     char* end = nullptr;
-    const double number = std::strtod(text->c_str(), &end);
-    if (end != text->c_str() && *end == '\0' && number > 0) return number;
+    const double read = std::strtod(text->c_str(), &end);
+    if (end != text->c_str() && *end == '\0') number = read;
+  }
+  maximum = std::min(maximum, kLargestBound);
+  if (number && std::isfinite(*number) && *number > 0 && *number <= maximum) return *number;
+  std::lock_guard lock(refusedSettingsMutex_);
+  if (refusedSettings_.emplace(key).second) {
+    const std::string shown = text ? "\"" + *text + "\"" : number ? shownNumber(*number) : "no number";
+    log("Setting " + std::string(key) + " is " + shown + ", not a number above 0 and at most " + shownNumber(maximum) +
+        ": " + shownNumber(fallback) + " is used");
   }
   return fallback;
+}
+
+std::uint64_t Bundle::countSetting(std::string_view key, std::uint64_t fallback, std::uint64_t maximum) const {
+  return static_cast<std::uint64_t>(
+      std::ceil(positiveSetting(key, static_cast<double>(fallback), static_cast<double>(maximum))));
 }
 
 std::string Bundle::setting(std::string_view key) const {

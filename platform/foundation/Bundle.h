@@ -2,9 +2,11 @@
 // Bundles: folders that hold an executable with its Info.plist, Settings.plist and resources,
 // flat as on the phone ("Example.app/", "Example.bundle/").
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -52,9 +54,16 @@ class Bundle {
   // A setting as text; "" when it is not set (a console line says which key; when the whole file
   // is missing or unusable, one line at the first read says so and names the file).
   std::string setting(std::string_view key) const;
-  // A setting that is a positive number (a number, or a text of one), else `fallback`; quiet, as a
-  // bound with a default need not be set.
-  double positiveSetting(std::string_view key, double fallback) const;
+  // The largest bound a setting may give: every whole number up to it is exact in a double and
+  // fits a 64-bit integer.
+  static constexpr double kLargestBound = 9007199254740992.0;  // 2^53
+  // A bound: a setting that is a finite number above 0 and at most `maximum` (a number, or a whole
+  // text of one), else `fallback`. A bound with a default need not be set: a missing or empty one
+  // takes it quietly; one that is set to anything else ("0", "-1", "inf", "1e30", "ten") takes it
+  // with one console line that names the key, the first time it is read.
+  double positiveSetting(std::string_view key, double fallback, double maximum = kLargestBound) const;
+  // The same for a count (entries, bytes): a fraction rounds up, so that "0.5" is 1.
+  std::uint64_t countSetting(std::string_view key, std::uint64_t fallback, std::uint64_t maximum) const;
 
  private:
   explicit Bundle(std::string path);
@@ -63,6 +72,8 @@ class Bundle {
   std::string settingsProblem_;  // why Settings.plist gave no dictionary; "" when it did
   Dictionary settings_;
   mutable std::once_flag settingsProblemReported_;
+  mutable std::mutex refusedSettingsMutex_;
+  mutable std::set<std::string, std::less<>> refusedSettings_;  // bounds reported as unusable
 };
 
 }  // namespace platform

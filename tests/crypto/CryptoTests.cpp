@@ -1,6 +1,8 @@
 // Known-answer and failure tests of the digests, ciphers and Base64.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -223,6 +225,13 @@ TEST(Digest, Sha256OfAFileIsThatOfItsBytes) {
   EXPECT_EQ(crypto::sha256OfFile(empty), crypto::sha256(crypto::bytesOf("")));
   EXPECT_EQ(crypto::sha256OfFile(folder + "/missing"), std::nullopt);
   EXPECT_EQ(crypto::sha256OfFile(folder), std::nullopt);  // a folder
+  // An open file from its start, whatever its offset, which stays.
+  const int descriptor = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(::lseek(descriptor, 1000, SEEK_SET), 1000);
+  EXPECT_EQ(crypto::sha256OfDescriptor(descriptor), crypto::sha256(bytes));
+  EXPECT_EQ(::lseek(descriptor, 0, SEEK_CUR), 1000);
+  ::close(descriptor);
   platform::fs::removeItem(folder);
 }
 

@@ -146,6 +146,61 @@ TEST_F(BundleTest, AnUnusableSettingsFileIsReportedOnce) {
   }
 }
 
+// Bounds read from the settings: a finite number above 0 and at most the maximum, else the
+// default; a count rounds a fraction up. Only a bound that is set and unusable is said, once.
+TEST_F(BundleTest, BoundsAreFinitePositiveNumbersWithinTheirMaximumElseTheirDefault) {
+  constexpr double kDefault = 30;
+  constexpr std::uint64_t kMaximum = 1000000;
+  const struct {
+    const char* key;
+    std::optional<platform::Value> value;  // nullopt: not set
+    double bound;                          // positiveSetting with the maximum
+    std::uint64_t count;                   // countSetting with the maximum
+    bool said;                             // a console line names the key
+  } cases[] = {
+      {"Missing", std::nullopt, kDefault, 30, false},
+      {"Empty", platform::Value(""), kDefault, 30, false},
+      {"Whole", platform::Value("20"), 20, 20, false},
+      {"WholeNumber", platform::Value(20), 20, 20, false},
+      {"Half", platform::Value("0.5"), 0.5, 1, false},
+      {"Fraction", platform::Value(2.25), 2.25, 3, false},
+      {"AtTheMaximum", platform::Value("1000000"), 1000000, 1000000, false},
+      {"Zero", platform::Value("0"), kDefault, 30, true},
+      {"Negative", platform::Value(-3), kDefault, 30, true},
+      {"Infinite", platform::Value("inf"), kDefault, 30, true},
+      {"NotANumber", platform::Value("nan"), kDefault, 30, true},
+      {"Huge", platform::Value("1e30"), kDefault, 30, true},
+      {"JustAboveTheMaximum", platform::Value("1000000.5"), kDefault, 30, true},
+      {"Words", platform::Value("ten"), kDefault, 30, true},
+      {"TrailingText", platform::Value("12 MB"), kDefault, 30, true},
+      {"Boolean", platform::Value(true), kDefault, 30, true},
+  };
+  platform::Dictionary settings;
+  for (const auto& c : cases)
+    if (c.value) settings.set(c.key, *c.value);
+  writePlist("Settings.plist", settings);
+  const auto bundle = Bundle::bundleWithPath(path_);
+  ASSERT_TRUE(bundle);
+  testing_support::ConsoleCapture console;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::size_t before = console.lines().size();
+    EXPECT_EQ(bundle->positiveSetting(c.key, kDefault, kMaximum), c.bound);
+    EXPECT_EQ(bundle->countSetting(c.key, 30, kMaximum), c.count);
+    EXPECT_EQ(bundle->positiveSetting(c.key, kDefault, kMaximum), c.bound);
+    const auto lines = console.lines();
+    ASSERT_EQ(lines.size() - before, c.said ? 1u : 0u);
+    if (c.said) {
+      EXPECT_EQ(lines.back().rfind("Setting " + std::string(c.key) + " is ", 0), 0u) << lines.back();
+      EXPECT_NE(lines.back().find("not a number above 0 and at most 1000000: 30 is used"), std::string::npos)
+          << lines.back();
+    }
+  }
+  // Without a maximum of its own, a bound stays where a double holds every whole number exactly.
+  EXPECT_EQ(bundle->positiveSetting("Huge", 7), 7);
+  EXPECT_EQ(bundle->positiveSetting("Whole", 7), 20);
+}
+
 TEST_F(BundleTest, DisplayNameComesFromTheInfoDictionaryOrTheFolder) {
   const auto bundle = [this](const char* name, const platform::Dictionary& info) {
     const std::string folder = scratch_ + "/" + name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -187,4 +188,28 @@ TEST(FinishBackgroundWorkTest, WaitsForRunningTasksUpToItsTimeOut) {
   EXPECT_TRUE(dispatch::finishBackgroundWork(10));
   EXPECT_TRUE(done);
   opener.join();
+}
+
+// Work that must not be cut off midway is asked to stop and waited for, however long it would run
+// on its own; work made while the way out waits starts stopped.
+TEST(FinishBackgroundWorkTest, StopsStoppableWorkAndWaitsUntilItHasGone) {
+  auto work = std::make_shared<dispatch::StoppableWork>();  // made where the task is queued
+  std::atomic<bool> sawStop{false}, madeMeanwhileStopped{false}, done{false};
+  dispatch::globalQueue()->async([work, &sawStop, &madeMeanwhileStopped, &done]() mutable {
+    // Safe points until asked to stop (bounded, so that a fault fails the test instead of hanging it).
+    const auto deadline = std::chrono::steady_clock::now() + dispatch_test::kPatience;
+    while (!work->stopRequested() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawStop = work->stopRequested();
+    madeMeanwhileStopped = dispatch::StoppableWork().stopRequested();
+    work.reset();
+    done = true;
+  });
+  work.reset();  // the task holds it now
+  EXPECT_TRUE(dispatch::finishBackgroundWork(0.5));
+  EXPECT_TRUE(sawStop);
+  EXPECT_TRUE(madeMeanwhileStopped);
+  EXPECT_TRUE(eventually([&] { return done.load(); }));
+  // Once the way out is over, new work runs on.
+  EXPECT_FALSE(dispatch::StoppableWork().stopRequested());
 }

@@ -69,7 +69,8 @@ TEST_F(InstallBoundsTest, AnInstallShortOfInodesIsAnUnzipErrorThatLeavesTheOldPl
 
   EXPECT_EQ(tapInstall(), "Unzip Error");
   EXPECT_TRUE(console_->contains("Unzip failed: the package's ")) << console_->lines().back();
-  EXPECT_FALSE(platform::fs::fileExists(cached));
+  // The device is short of inodes, the package is not at fault: it stays in the cache.
+  EXPECT_EQ(platform::fs::readFile(cached), platform::fs::readFile(builtPackage("Halvenor")));
   EXPECT_EQ(snapshotOf(installedBundle("Halvenor")), old_);
   std::string why;
   EXPECT_EQ(loadedIdentifier(installedBundle("Halvenor"), &why), "Halvenor") << why;
@@ -137,7 +138,7 @@ struct LimitCase {
 };
 
 const LimitCase kLimitCases[] = {
-    {"TooManyEntries", "PackageEntryLimit", "20", false, "the package holds 28 entries, more than the limit of 20"},
+    {"TooManyEntries", "PackageEntryLimit", "20", false, "the package holds more than 20 entries, the limit"},
     {"TooManyBytes", "PackageUnpackedLimit", "1000000", false, "bytes, more than the limit of 1000000"},
     {"ExpandsTooFar", "PackageExpansionLimit", "10", true, "more than 10 times its size"},
 };

@@ -212,7 +212,8 @@ TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
   const std::string outcome = installFile("again.zip");
   if (limited) ::setrlimit(RLIMIT_FSIZE, &previousLimit);
   EXPECT_EQ(outcome, "Unzip Error");
-  EXPECT_FALSE(platform::fs::fileExists(cached));
+  // The package is not at fault: it stays in the cache for the next try.
+  EXPECT_EQ(platform::fs::readFile(cached), platform::fs::readFile(builtPackage("Halvenor")));
   if (small.mounted()) platform::fs::removeItem(root_("/System/Library/filler"));  // room made
   expectOldIntactThenNextInstallSucceeds();
 }

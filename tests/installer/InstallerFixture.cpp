@@ -215,14 +215,16 @@ void InstallerTest::installOld(const std::string& name) {
   ASSERT_TRUE(result.ok) << result.error;
 }
 
-std::vector<std::string> InstallerTest::stagingLeftovers() const {
+std::vector<std::string> stagingLeftovers(const testing_support::TemporaryDeviceRoot& root) {
   std::vector<std::string> found;
   const std::string prefix = platform::fs::lastPathComponent(PluginFolder::kStagingPrefix);
   for (const std::string& name :
-       platform::fs::contentsOfDirectory(root_("/System/Library")).value_or(std::vector<std::string>{}))
+       platform::fs::contentsOfDirectory(root("/System/Library")).value_or(std::vector<std::string>{}))
     if (name.rfind(prefix, 0) == 0) found.push_back(name);
   return found;
 }
+
+std::vector<std::string> InstallerTest::stagingLeftovers() const { return installer_tests::stagingLeftovers(root_); }
 
 std::size_t InstallerTest::packageDownloads() const {
   std::size_t count = 0;

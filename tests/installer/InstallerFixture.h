@@ -51,6 +51,10 @@ void pack(const std::string& zipPath, const std::vector<EZZipTools::ZipEntry>& e
 using Snapshot = std::map<std::string, std::string>;
 Snapshot snapshotOf(const std::string& folder);
 
+// Names in the folder of the staging folders ("/System/Library") of the device root that are
+// staging folders.
+std::vector<std::string> stagingLeftovers(const testing_support::TemporaryDeviceRoot& root);
+
 // Loads a bundle folder's library with the home screen's own loader and answers the principal
 // class's identifier; "" (with the reason in *why) when it does not load.
 std::string loadedIdentifier(const std::string& bundleFolder, std::string* why = nullptr);

@@ -69,13 +69,26 @@ bool checkSeal(const Seal& seal, std::string_view wallpaper, const std::string& 
 }
 
 bool checkFile(const std::string& path, const Seal& seal, std::string* why) {
+  return checkDigest(PackageFile(path), seal, why) == DigestCheck::Matches;
+}
+
+DigestCheck checkDigest(const PackageFile& file, const Seal& seal, std::string* why) {
+  const std::string& path = file.path();
   const auto expected = crypto::hexDecode(seal.sha256);
-  if (!expected || expected->size() != 32) return failed(why, "the catalogue gave no SHA-256 for " + path);
-  const auto digest = crypto::sha256OfFile(path);
-  if (!digest) return failed(why, "cannot read " + path);
-  if (!std::equal(digest->begin(), digest->end(), expected->begin(), expected->end()))
-    return failed(why, "the SHA-256 of " + path + " is " + crypto::hexEncode(*digest) + ", not " + seal.sha256);
-  return true;
+  if (!expected || expected->size() != 32) {
+    failed(why, "the catalogue gave no SHA-256 for " + path);
+    return DigestCheck::NotCompared;
+  }
+  const auto digest = file.valid() ? crypto::sha256OfDescriptor(file.descriptor()) : std::nullopt;
+  if (!digest) {
+    failed(why, file.valid() ? "cannot read " + path : file.error());
+    return DigestCheck::NotCompared;
+  }
+  if (!std::equal(digest->begin(), digest->end(), expected->begin(), expected->end())) {
+    failed(why, "the SHA-256 of " + path + " is " + crypto::hexEncode(*digest) + ", not " + seal.sha256);
+    return DigestCheck::Mismatch;
+  }
+  return DigestCheck::Matches;
 }
 
 bool verify(const std::string& path, const Seal& seal, std::string_view wallpaper, const std::string& publicKey,

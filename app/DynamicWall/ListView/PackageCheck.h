@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DynamicWall/ListView/PackageFile.h"
 #include "platform/foundation/Value.h"
 #include "shared/packages/PackageSeal.h"
 
@@ -46,6 +47,11 @@ bool checkSeal(const Seal& seal, std::string_view wallpaper, const std::string& 
 // Whether the file at the host path has the sealed digest; read in chunks, so memory stays small
 // whatever its size (call it off the main thread: a large package takes a while).
 bool checkFile(const std::string& path, const Seal& seal, std::string* why);
+// The same of a package opened already, which is then installed from that same open file:
+// whether its digest matches, is another (the package is not the sealed one), or could not be
+// compared (the file unreadable, the seal without a digest); *why says why when it does not match.
+enum class DigestCheck { Matches, Mismatch, NotCompared };
+DigestCheck checkDigest(const PackageFile& file, const Seal& seal, std::string* why);
 
 // Both: whether the file at the host path is the sealed package of the wallpaper.
 bool verify(const std::string& path, const Seal& seal, std::string_view wallpaper, const std::string& publicKey,

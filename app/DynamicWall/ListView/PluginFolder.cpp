@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,13 +36,28 @@ constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kExecutableMode = 0755;
 constexpr mode_t kFileMode = 0644;
 
-constexpr double kDefaultUnpackedBytes = 512.0 * (1 << 20);
-constexpr double kDefaultEntries = 10000;
+// The limits' defaults, and the most a setting may raise them to: a plug-in is a few megabytes in
+// a few dozen files, and deflate packs no more than about 1000 times.
+constexpr std::uint64_t kDefaultUnpackedBytes = std::uint64_t{512} << 20;
+constexpr std::uint64_t kLargestUnpackedBytes = std::uint64_t{64} << 30;
+constexpr std::uint64_t kDefaultEntries = 10000;
+constexpr std::uint64_t kLargestEntries = 1000000;
 constexpr double kDefaultExpansionRatio = 100;
+constexpr double kLargestExpansionRatio = 100000;
 
-// How long an install waits for another one (of another process) to end, and how often it looks.
-constexpr auto kLockWait = std::chrono::seconds(120);
+// How often an install looks whether the other one has ended.
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+constexpr const char* kStopped = "the install was stopped before the new plug-in went in";
+
+// Why an install step failed, and whether the package is at fault for it.
+struct Failure {
+  std::string why;
+  bool packageAtFault = false;
+};
+
+Failure ofPackage(std::string why) { return {std::move(why), true}; }
+Failure ofDevice(std::string why) { return {std::move(why), false}; }
 
 bool somethingAt(const std::string& path) {
   struct stat status {};
@@ -75,9 +91,9 @@ std::optional<std::string> layoutError(const std::string& staging, const std::st
 }
 
 // Gives the unpacked bundle its permissions; refuses anything but folders and plain files.
-std::optional<std::string> settleTree(const std::string& bundle, const std::string& executable) {
+std::optional<Failure> settleTree(const std::string& bundle, const std::string& executable) {
   std::error_code error;
-  if (::chmod(bundle.c_str(), kFolderMode) != 0) return systemError("chmod " + bundle);
+  if (::chmod(bundle.c_str(), kFolderMode) != 0) return ofDevice(systemError("chmod " + bundle));
   for (stdfs::recursive_directory_iterator it(bundle, error), end; !error && it != end; it.increment(error)) {
     const std::string path = it->path().string();
     const auto type = it->symlink_status(error).type();
@@ -87,21 +103,24 @@ std::optional<std::string> settleTree(const std::string& bundle, const std::stri
     } else if (type == stdfs::file_type::regular) {
       mode = path == executable ? kExecutableMode : kFileMode;
     } else {
-      return "the package holds " + path + ", which is neither a file nor a folder";
+      return ofPackage("the package holds " + path + ", which is neither a file nor a folder");
     }
-    if (::chmod(path.c_str(), mode) != 0) return systemError("chmod " + path);
+    if (::chmod(path.c_str(), mode) != 0) return ofDevice(systemError("chmod " + path));
   }
-  if (error) return "cannot read " + bundle + ": " + error.message();
+  if (error) return ofDevice("cannot read " + bundle + ": " + error.message());
   return std::nullopt;
 }
 
-// Every file and folder of the tree on the disk, the tree's own folder last.
-bool flushTree(const std::string& root) {
+// Every file and folder of the tree on the disk, the tree's own folder last; a stop asked for
+// ends it between two files.
+std::optional<Failure> flushTree(const std::string& root, const std::function<bool()>& stopped) {
   std::error_code error;
   for (stdfs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (!platform::fs::flushToDisk(it->path().string())) return false;
+    if (stopped()) return ofDevice(kStopped);
+    if (!platform::fs::flushToDisk(it->path().string())) return ofDevice(systemError("cannot flush " + root + " to disk"));
   }
-  return !error && platform::fs::flushToDisk(root);
+  if (error || !platform::fs::flushToDisk(root)) return ofDevice(systemError("cannot flush " + root + " to disk"));
+  return std::nullopt;
 }
 
 // Puts the staged bundle at `target`. With an old bundle there, the two trade places in one step
@@ -136,24 +155,38 @@ class InstallLock {
   InstallLock(const InstallLock&) = delete;
   InstallLock& operator=(const InstallLock&) = delete;
 
-  // Takes the lock, waiting up to `wait` for another holder; false (*why set) when it cannot.
-  bool acquire(std::chrono::milliseconds wait, std::string* why) {
+  // Takes the lock, waiting up to `wait` for another holder, unless a stop is asked for
+  // meanwhile; why it cannot, or nullopt.
+  std::optional<Failure> acquire(std::chrono::milliseconds wait, const std::function<bool()>& stopped) {
     const std::string path = platform::DevicePath::resolve(kLockFile);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) return *why = systemError("cannot open the install lock " + path), false;
+    if (fd_ < 0) return ofDevice(systemError("cannot open the install lock " + path));
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-      if (errno != EWOULDBLOCK && errno != EINTR) return *why = systemError("cannot lock " + path), false;
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
+      if (errno != EWOULDBLOCK && errno != EINTR) return ofDevice(systemError("cannot lock " + path));
+      if (stopped()) return ofDevice(kStopped);
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(kLockPoll);
     }
-    *why = "another install holds " + path;
-    return false;
+    return ofDevice("another install holds " + path);
   }
 
  private:
   int fd_ = -1;
+};
+
+// A staging folder, removed with what it holds when it goes (also when an exception passes).
+class StagingFolder {
+ public:
+  explicit StagingFolder(std::string path) : path_(std::move(path)) {}
+  ~StagingFolder() { FileHelpers::removeFile(path_); }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 // Removes the staging folders; the caller holds the install lock.
@@ -172,7 +205,7 @@ int removeStagingFolders() {
 std::optional<std::string> limitError(const std::vector<ziptools::DirectoryEntry>& directory,
                                       std::uint64_t packageBytes, const Limits& limits) {
   if (limits.entries != 0 && directory.size() > limits.entries)
-    return platform::format("the package holds %zu entries, more than the limit of %llu", directory.size(),
+    return platform::format("the package holds more than %llu entries, the limit",
                             static_cast<unsigned long long>(limits.entries));
   std::uint64_t unpacked = 0;
   for (const auto& entry : directory) unpacked += std::min<std::uint64_t>(entry.size, UINT64_MAX - unpacked);
@@ -217,35 +250,68 @@ std::optional<std::string> bundleVersion(const std::string& bundle) {
   return *version;
 }
 
+// The dot-separated part of a version at `at` ("0" where the version has no more parts, or an
+// empty one), moving `at` past it.
+std::string_view nextVersionPart(std::string_view version, std::size_t& at) {
+  if (at > version.size()) return "0";
+  const std::size_t end = std::min(version.find('.', at), version.size());
+  const std::string_view part = version.substr(at, end - at);
+  at = end + 1;
+  return part.empty() ? "0" : part;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The run of digits, or of other characters, of a part at `at`, moving `at` past it.
+std::string_view nextRun(std::string_view part, std::size_t& at) {
+  const bool digits = isDigit(part[at]);
+  std::size_t end = at;
+  while (end < part.size() && isDigit(part[end]) == digits) ++end;
+  const std::string_view run = part.substr(at, end - at);
+  at = end;
+  return run;
+}
+
+// Two runs of digits as numbers, of any length.
+int compareNumbers(std::string_view x, std::string_view y) {
+  x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+  y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  const int order = x.compare(y);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// Two parts, run by run: numbers as numbers, letters as text, letters before a number. Where one
+// part ends, the other is its pre-release when it goes on with letters ("0b2" before "0") and
+// later when it goes on with a number ("b" before "b2").
+int compareVersionParts(std::string_view x, std::string_view y) {
+  std::size_t atX = 0, atY = 0;
+  for (;;) {
+    if (atX == x.size() && atY == y.size()) return 0;
+    if (atX == x.size()) return isDigit(y[atY]) ? -1 : 1;
+    if (atY == y.size()) return isDigit(x[atX]) ? 1 : -1;
+    const std::string_view runX = nextRun(x, atX), runY = nextRun(y, atY);
+    const bool numberX = isDigit(runX.front()), numberY = isDigit(runY.front());
+    if (numberX != numberY) return numberX ? 1 : -1;
+    const int order = numberX ? compareNumbers(runX, runY) : runX.compare(runY);
+    if (order != 0) return order < 0 ? -1 : 1;
+  }
+}
+
 }  // namespace
 
 Limits Limits::fromSettings() {
   const auto& bundle = *platform::Bundle::mainBundle();
-  return {static_cast<std::uint64_t>(bundle.positiveSetting("PackageUnpackedLimit", kDefaultUnpackedBytes)),
-          static_cast<std::uint64_t>(bundle.positiveSetting("PackageEntryLimit", kDefaultEntries)),
-          bundle.positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio)};
+  return {bundle.countSetting("PackageUnpackedLimit", kDefaultUnpackedBytes, kLargestUnpackedBytes),
+          bundle.countSetting("PackageEntryLimit", kDefaultEntries, kLargestEntries),
+          bundle.positiveSetting("PackageExpansionLimit", kDefaultExpansionRatio, kLargestExpansionRatio)};
 }
 
 int compareVersions(const std::string& a, const std::string& b) {
-  const auto part = [](const std::string& version, std::size_t& at) {
-    const std::size_t end = std::min(version.find('.', at), version.size());
-    std::string text = version.substr(at, end - at);
-    at = end + 1;
-    return text;
-  };
-  const auto isNumber = [](const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  };
   std::size_t atA = 0, atB = 0;
   while (atA <= a.size() || atB <= b.size()) {
-    std::string x = atA <= a.size() ? part(a, atA) : "0";
-    std::string y = atB <= b.size() ? part(b, atB) : "0";
-    if (isNumber(x) && isNumber(y)) {
-      x.erase(0, std::min(x.find_first_not_of('0'), x.size() - 1));  // leading zeros
-      y.erase(0, std::min(y.find_first_not_of('0'), y.size() - 1));
-      if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
-    }
-    if (const int order = x.compare(y); order != 0) return order < 0 ? -1 : 1;
+    if (const int order = compareVersionParts(nextVersionPart(a, atA), nextVersionPart(b, atB)); order != 0)
+      return order;
   }
   return 0;
 }
@@ -262,61 +328,79 @@ std::optional<std::string> refusedVersion(const std::string& bundleName, const s
 }
 
 Result install(const std::string& zipPath, const std::string& bundleName, const std::string& password) {
-  return install(Package{zipPath, bundleName, password, {}, Limits::fromSettings()});
+  return install(PackageFile(zipPath), Package{bundleName, password, {}, Limits::fromSettings()});
 }
 
-Result install(const Package& package) {
+namespace {
+
+// The install, up to the swap; ok, or why not.
+std::optional<Failure> installUnderLock(const PackageFile& file, const Package& package, const std::string& folder,
+                                        const std::function<bool()>& stopped) {
+  const std::string& zipPath = file.path();
   const std::string& bundleName = package.bundleName;
+  removeStagingFolders();
+  if (stopped()) return ofDevice(kStopped);
+
+  const auto directory = ziptools::readDirectory(file.descriptor(), package.limits.entries);
+  if (!directory) return ofPackage("the package " + zipPath + " cannot be read as an archive");
+  if (auto limit = limitError(*directory, file.size(), package.limits)) return ofPackage(*limit);
+
+  std::string pattern = platform::DevicePath::resolve(kStagingPrefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return ofDevice(systemError("cannot make a staging folder " + pattern));
+  const StagingFolder staging(pattern);
+
+  const auto extraction = ziptools::extract(file.descriptor(), staging.path(), package.password.c_str(),
+                                            package.limits.unpackedBytes, stopped);
+  if (extraction.stopped) return ofDevice(kStopped);
+  if (extraction.overBudget)
+    return ofPackage(platform::format("the package %s unpacks to more than the limit of %llu bytes", zipPath.c_str(),
+                                      static_cast<unsigned long long>(package.limits.unpackedBytes)));
+  // An entry skipped or cut short for want of room, inodes or the like is the device's failure.
+  const auto unpackError = [&](std::string why) {
+    if (extraction.systemError == 0) return ofPackage(std::move(why));
+    return ofDevice(why + " (" + std::strerror(extraction.systemError) + ")");
+  };
+  if (!extraction.ok)
+    return unpackError("the package " + zipPath +
+                       " cannot be unpacked (damaged, another password, an entry outside its folder or a link, or no "
+                       "room left)");
+  if (auto why = treeError(staging.path(), *directory)) return unpackError(*why);
+  if (auto why = layoutError(staging.path(), bundleName)) return ofPackage(*why);
+  const std::string staged = staging.path() + "/" + bundleName + ".bundle";
+  if (!package.version.empty()) {
+    const auto version = bundleVersion(staged);
+    if (version != package.version)
+      return ofPackage("the package's Info.plist gives the version " + version.value_or("(none)") + ", not " +
+                       package.version);
+    if (auto refused = refusedVersion(bundleName, package.version)) return ofPackage(*refused);
+  }
+  if (auto failure = settleTree(staged, staged + "/" + bundleName)) return failure;
+  if (auto failure = flushTree(staged, stopped)) return failure;
+  if (!file.unchanged()) return ofPackage("the package " + zipPath + " was written into while it was installed");
+  // The last safe point: after the swap the new plug-in is in, whole.
+  if (stopped()) return ofDevice(kStopped);
+
+  const std::string target = folder + "/" + bundleName + ".bundle";
+  if (auto why = swapIn(staged, target, staging.path())) return ofDevice(*why);
+  platform::fs::flushToDisk(folder);
+  // What is left in the staging folder, removed as it goes, is the old plug-in, if there was one.
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result install(const PackageFile& file, const Package& package) {
+  const std::string& bundleName = package.bundleName;
+  if (!file.valid()) return {false, file.error()};
   if (!isPlainName(bundleName)) return {false, "\"" + bundleName + "\" is no bundle name"};
   const std::string folder = platform::DevicePath::resolve(kProceduralWallpaperFolder);
   if (!platform::fs::isDirectory(folder) && !platform::fs::createDirectory(folder))
     return {false, "cannot make " + folder};
-  std::string lockError;
+  const std::function<bool()> stopped = [&package] { return package.stopRequested && package.stopRequested(); };
   InstallLock lock;
-  if (!lock.acquire(kLockWait, &lockError)) return {false, lockError};
-  removeStagingFolders();
-
-  const auto directory = ziptools::readDirectory(package.zipPath);
-  if (!directory) return {false, "the package " + package.zipPath + " cannot be read as an archive"};
-  if (auto limit = limitError(*directory, platform::fs::fileSize(package.zipPath).value_or(0), package.limits))
-    return {false, *limit};
-
-  std::string pattern = platform::DevicePath::resolve(kStagingPrefix) + "XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return {false, systemError("cannot make a staging folder " + pattern)};
-  const std::string staging = pattern;
-  const auto failed = [&staging](std::string why) {
-    FileHelpers::removeFile(staging);
-    return Result{false, std::move(why)};
-  };
-
-  const auto extraction = ziptools::extract(package.zipPath, staging, package.password.c_str(),
-                                            package.limits.unpackedBytes);
-  if (extraction.overBudget)
-    return failed(platform::format("the package %s unpacks to more than the limit of %llu bytes",
-                                   package.zipPath.c_str(),
-                                   static_cast<unsigned long long>(package.limits.unpackedBytes)));
-  if (!extraction.ok)
-    return failed("the package " + package.zipPath +
-                  " cannot be unpacked (damaged, another password, an entry outside "
-                  "its folder or a link, or no room left)");
-  if (auto why = treeError(staging, *directory)) return failed(*why);
-  if (auto why = layoutError(staging, bundleName)) return failed(*why);
-  const std::string staged = staging + "/" + bundleName + ".bundle";
-  if (!package.version.empty()) {
-    const auto version = bundleVersion(staged);
-    if (version != package.version)
-      return failed("the package's Info.plist gives the version " + version.value_or("(none)") + ", not " +
-                    package.version);
-    if (auto refused = refusedVersion(bundleName, package.version)) return failed(*refused);
-  }
-  if (auto why = settleTree(staged, staged + "/" + bundleName)) return failed(*why);
-  if (!flushTree(staged)) return failed(systemError("cannot flush " + staged + " to disk"));
-
-  const std::string target = folder + "/" + bundleName + ".bundle";
-  if (auto why = swapIn(staged, target, staging)) return failed(*why);
-  platform::fs::flushToDisk(folder);
-  // What is left in the staging folder is the old plug-in, if there was one.
-  FileHelpers::removeFile(staging);
+  auto failure = lock.acquire(package.lockWait, stopped);
+  if (!failure) failure = installUnderLock(file, package, folder, stopped);
+  if (failure) return {false, std::move(failure->why), failure->packageAtFault};
   return {true, {}};
 }
 

@@ -3,18 +3,20 @@
 // the bundle's version, and the catalogue's Ed25519 signature binding the three). A seal for
 // another wallpaper, one that does not verify, or a bundle older than the installed one is refused
 // before anything is downloaded. The package is taken from the package cache or downloaded there,
-// with the HUD's progress (leftover temporary files of killed downloads are removed first); its
-// digest is checked, and it is installed as a plug-in folder swapped in whole (PluginFolder), both
-// on a background queue while the HUD's "Unzipping" shows. A cached package that fails its check
-// is deleted and downloaded again in the same tap; a downloaded one that fails is deleted; a
-// package that cannot be installed is deleted from the cache, so that the next try downloads it
-// again.
+// with the HUD's progress (leftover temporary files of killed downloads are removed first); one
+// background job (InstallJob), while the HUD's "Unzipping" shows, opens it once, checks its digest
+// and installs those same bytes as a plug-in folder swapped in whole (PluginFolder). A cached
+// package that is not the sealed one is deleted and downloaded again in the same tap; a downloaded
+// one that is not is deleted; a package that cannot be installed through its own fault (its
+// limits, layout or version) is deleted from the cache, so that the next try downloads it again,
+// while one that failed for the device's sake (the lock, the disk) stays for the next try.
 //
 // What the user sees: the HUD while the catalogue answers, "Downloading" with the progress,
 // "Unzipping", then the alert "Successfully Applyed" with "Later" and "Respring"; or the HUD's
 // errors "Download Error" (no answer, a bad or refused answer, a failed download, a package that
-// does not match its seal), "Download Expired" (the background time ran out) and "Unzip Error", or
-// the alert "Bundle Error" for a wallpaper the bundle name table does not know.
+// does not match its seal or cannot be checked), "Download Expired" (the background time ran out)
+// and "Unzip Error", or the alert "Bundle Error" for a wallpaper the bundle name table does not
+// know. The job always ends in one of these, whatever it meets.
 
 #include <optional>
 #include <string>
@@ -27,7 +29,6 @@
 #include "engine/Engine/SDStringAddtions.h"
 #include "engine/Engine/WYEncode.h"
 #include "engine/Engine/WYSystemUtil.h"
-#include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/Log.h"
@@ -117,15 +118,15 @@ void SeparateDynamicListViewController::downloadZipWithUrl(const std::string& ur
   const std::string targetPath = platform::DevicePath::resolve(packageCachePath(url));
   if (WYSystemUtil::fileExist(targetPath)) {
     ProgressHUD::dismiss();
-    installCheckedPackage(url, targetPath, seal, true);
+    unzipFromPath(targetPath, bundleName, {url, seal, true});
     return;
   }
-  download(url, targetPath, seal);
+  download(targetPath, bundleName, {url, seal, false});
 }
 
-void SeparateDynamicListViewController::download(const std::string& url, const std::string& targetPath,
-                                                 const PackageCheck::Seal& seal) {
-  auto operation = platform::network::HTTPClient::manager()->downloadOperation(url, targetPath);
+void SeparateDynamicListViewController::download(const std::string& targetPath, const std::string& bundleName,
+                                                 const PackageOrigin& origin) {
+  auto operation = platform::network::HTTPClient::manager()->downloadOperation(origin.url, targetPath);
   operation->setProgressiveDownloadProgressBlock([](std::int64_t bytesRead, std::int64_t totalBytesRead,
                                                     std::int64_t totalBytesExpected, std::int64_t totalBytesReadForFile,
                                                     std::int64_t totalBytesExpectedToReadForFile) {
@@ -138,17 +139,18 @@ void SeparateDynamicListViewController::download(const std::string& url, const s
     platform::log("Download expired!");
     ProgressHUD::showErrorWithStatus("Download Expired");
   });
-  auto self = platform::sharedSelf(*this);
+  PackageOrigin downloaded = origin;
+  downloaded.cached = false;
   operation->setCompletionBlockWithSuccess(
-      [self, url, targetPath, seal](platform::network::HTTPRequestOperation&, const platform::Value&) {
-        self->installCheckedPackage(url, targetPath, seal, false);
+      [targetPath, bundleName, downloaded](platform::network::HTTPRequestOperation&, const platform::Value&) {
+        unzipFromPath(targetPath, bundleName, downloaded);
       },
-      [self, url, targetPath, seal](platform::network::HTTPRequestOperation&, const NetworkError& error) {
+      [targetPath, bundleName, downloaded](platform::network::HTTPRequestOperation&, const NetworkError& error) {
         platform::log("Error: " + error.description());
         // A package already at the target path (another download put it there) is taken as this one.
         if (error.domain == platform::network::CocoaErrorDomain &&
             error.code == platform::network::CocoaError::FileWriteFileExists) {
-          self->installCheckedPackage(url, targetPath, seal, false);
+          unzipFromPath(targetPath, bundleName, downloaded);
           return;
         }
         ProgressHUD::showErrorWithStatus("Download Error");
@@ -156,52 +158,43 @@ void SeparateDynamicListViewController::download(const std::string& url, const s
   operation->start();
 }
 
-void SeparateDynamicListViewController::installCheckedPackage(const std::string& url, const std::string& zipPath,
-                                                              const PackageCheck::Seal& seal, bool cached) {
-  ProgressHUD::showWithStatus("Unzipping", kMask);
-  auto self = platform::sharedSelf(*this);
-  platform::dispatch::globalQueue()->async([self, url, zipPath, seal, cached] {
-    std::string why;
-    const bool checked = PackageCheck::checkFile(zipPath, seal, &why);
-    platform::dispatch::mainQueue()->async([self, url, zipPath, seal, cached, checked, why] {
-      if (checked) {
-        self->unzipFromPath(zipPath, getBundleNameByWallpaperName(self->wallpaperName_).value_or(""), seal.version);
-        return;
-      }
-      platform::log("Package refused: " + why);
-      FileHelpers::removeFile(zipPath);
-      // A cached package that the catalogue has since replaced: the new one is downloaded at once.
-      if (cached) {
-        self->download(url, zipPath, seal);
-        return;
-      }
-      ProgressHUD::showErrorWithStatus("Download Error");
-    });
-  });
-}
-
 void SeparateDynamicListViewController::unzipFromPath(const std::string& zipPath, const std::string& bundleName,
-                                                      const std::string& version) {
+                                                      const PackageOrigin& origin) {
   if (bundleName.empty()) {
     ProgressHUD::dismiss();
     ui::AlertView::showWithTitle("Bundle Error", "Bundle Name Zero", "OK", {});
     return;
   }
   ProgressHUD::showWithStatus("Unzipping", kMask);
-  const PluginFolder::Package package{zipPath, bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"),
-                                      version, PluginFolder::Limits::fromSettings()};
-  auto self = platform::sharedSelf(*this);
-  platform::dispatch::globalQueue()->async([self, package] {
-    const auto installed = PluginFolder::install(package);
-    platform::dispatch::mainQueue()->async([self, package, installed] { self->showInstallResult(package, installed); });
+  InstallJob::Request request{zipPath,
+                              origin.seal,
+                              {bundleName, platform::Bundle::mainBundle()->setting("PackagePassword"),
+                               origin.seal.version, PluginFolder::Limits::fromSettings()}};
+  InstallJob::start(std::move(request), [zipPath, bundleName, origin](const InstallJob::Outcome& outcome) {
+    showInstallResult(zipPath, bundleName, origin, outcome);
   });
 }
 
-void SeparateDynamicListViewController::showInstallResult(const PluginFolder::Package& package,
-                                                          const PluginFolder::Result& installed) {
-  if (!installed.ok) {
-    platform::log("Unzip failed: " + installed.error);
-    FileHelpers::removeFile(package.zipPath);
+void SeparateDynamicListViewController::showInstallResult(const std::string& zipPath, const std::string& bundleName,
+                                                          const PackageOrigin& origin,
+                                                          const InstallJob::Outcome& outcome) {
+  const PluginFolder::Result& result = outcome.result;
+  if (!outcome.checked) {
+    platform::log("Package refused: " + result.error);
+    if (result.packageAtFault) {
+      FileHelpers::removeFile(zipPath);
+      // A cached package that the catalogue has since replaced: the new one is downloaded at once.
+      if (origin.cached) {
+        download(zipPath, bundleName, origin);
+        return;
+      }
+    }
+    ProgressHUD::showErrorWithStatus("Download Error");
+    return;
+  }
+  if (!result.ok) {
+    platform::log("Unzip failed: " + result.error);
+    if (result.packageAtFault) FileHelpers::removeFile(zipPath);
     ProgressHUD::showErrorWithStatus("Unzip Error");
     return;
   }

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DynamicWall/ListView/InstallJob.h"
 #include "app/DynamicWall/ListView/ListNavigationView.h"
 #include "app/DynamicWall/ListView/PackageCheck.h"
-#include "app/DynamicWall/ListView/PluginFolder.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -52,7 +52,9 @@ class SeparateDynamicListViewController : public ui::ViewController,
   void showDemoWall();
   void showInstructionPrompt();
 
-  // The installer (SeparateDynamicListViewController+Installer.cpp).
+  // The installer (SeparateDynamicListViewController+Installer.cpp). Once the package's address is
+  // at hand, the install holds nothing of the screen: it goes on, and shows its end, when the
+  // screen is popped meanwhile, and the screen goes on the main thread.
   // The bundle name table (CreativeWallpapers): nullopt for an unknown identifier.
   static std::optional<std::string> getBundleNameByWallpaperName(std::string_view wallpaperName);
   // The device path of the cached package of an address.
@@ -60,20 +62,24 @@ class SeparateDynamicListViewController : public ui::ViewController,
   // The package of the address from the cache, or downloaded into it, checked against the
   // catalogue's seal, then unpacked with the bundle name of wallpaperName.
   void downloadZipWithUrl(const std::string& url, const PackageCheck::Seal& seal);
-  // Installs the checked package (a host path) as the plug-in `bundleName` on a background queue,
-  // the HUD's "Unzipping" showing meanwhile, and offers the respring. With a version, the bundle
-  // must be of that version and not older than the installed one.
-  void unzipFromPath(const std::string& zipPath, const std::string& bundleName, const std::string& version = {});
+  // Where a package comes from: its address and seal, and whether it was in the package cache (a
+  // cached package that is not the sealed one is downloaded again).
+  struct PackageOrigin {
+    std::string url;
+    PackageCheck::Seal seal;
+    bool cached = false;
+  };
+  // Checks the package (a host path) against the seal and installs it as the plug-in `bundleName`
+  // (InstallJob, on a background queue, the HUD's "Unzipping" showing meanwhile), then offers the
+  // respring; the bundle must be of the sealed version and not older than the installed one.
+  static void unzipFromPath(const std::string& zipPath, const std::string& bundleName, const PackageOrigin& origin);
 
   std::string className() const override { return "SeparateDynamicListViewController"; }
 
  private:
-  void download(const std::string& url, const std::string& targetPath, const PackageCheck::Seal& seal);
-  // Checks the package's digest on a background queue, then unpacks it; `cached`: it came from the
-  // package cache (and is downloaded again should it fail).
-  void installCheckedPackage(const std::string& url, const std::string& zipPath, const PackageCheck::Seal& seal,
-                             bool cached);
-  void showInstallResult(const PluginFolder::Package& package, const PluginFolder::Result& installed);
+  static void download(const std::string& targetPath, const std::string& bundleName, const PackageOrigin& origin);
+  static void showInstallResult(const std::string& zipPath, const std::string& bundleName, const PackageOrigin& origin,
+                                const InstallJob::Outcome& outcome);
 
   std::string wallpaperName_;
   std::vector<std::string> targetThumbArray_;

@@ -18,7 +18,8 @@ namespace platform::network {
 namespace {
 
 constexpr double kFallbackDownloadLimit = 256.0 * (1 << 20);
-constexpr double kFallbackDownloadDeadline = 300;
+constexpr double kFallbackLeastRate = 1024;
+constexpr double kFallbackRateWindow = 60;
 constexpr std::string_view kTemporaryMark = ".download-";
 
 // Renames without replacing: fails with EEXIST when the target exists. Where the file system
@@ -40,7 +41,9 @@ std::shared_ptr<DownloadOperation> DownloadOperation::create(std::string url, st
 DownloadOperation::DownloadOperation(std::string url, std::string targetPath)
     : HTTPRequestOperation(std::move(url)), targetPath_(std::move(targetPath)) {
   setMaximumContentLength(defaultDownloadLimit());
-  setDeadline(defaultDownloadDeadline());
+  // Bound by its progress, not by a deadline: a slow link that keeps receiving may take its time.
+  setDeadline(0);
+  setLeastRate(defaultLeastRate(), defaultRateWindow());
 }
 
 std::int64_t DownloadOperation::defaultDownloadLimit() {
@@ -48,8 +51,12 @@ std::int64_t DownloadOperation::defaultDownloadLimit() {
       platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
 }
 
-double DownloadOperation::defaultDownloadDeadline() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadDeadline", kFallbackDownloadDeadline);
+double DownloadOperation::defaultLeastRate() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLeastRate", kFallbackLeastRate);
+}
+
+double DownloadOperation::defaultRateWindow() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadRateWindow", kFallbackRateWindow);
 }
 
 int DownloadOperation::removeLeftoverTemporaries(const std::string& folder) {

@@ -4,7 +4,9 @@
 // run as a background task of the application, and it fails with URLError::TimedOut when no data
 // arrives for `timeoutInterval` seconds on the dispatch clock (default: the main bundle's setting
 // "HTTPTimeout", else 30 seconds) or when it has run for `deadline` seconds, however steadily data
-// arrives (default: the setting "HTTPDeadline", else 60 seconds).
+// arrives (default: the setting "HTTPDeadline", else 60 seconds), or when it receives fewer than
+// `leastRate` bytes a second over a window of `rateWindow` seconds (none by default; a download's
+// own bound in place of a deadline).
 //
 // A peer cannot make it hold more than `maximumContentLength` bytes (default: the setting
 // "HTTPAnswerLimit", else 1 MiB): a response that announces more, or whose body passes that many
@@ -60,6 +62,15 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // Seconds from start() after which the transfer fails, data or not; 0 or less: none.
   void setDeadline(double seconds) { deadline_ = seconds; }
   double deadline() const { return deadline_; }
+  // The least rate: fewer than `bytesPerSecond` bytes of body a second over any window of
+  // `windowSeconds` seconds from start() (windows one after the other) fails the transfer; 0 or
+  // less for either: none.
+  void setLeastRate(double bytesPerSecond, double windowSeconds) {
+    leastRate_ = bytesPerSecond;
+    rateWindow_ = windowSeconds;
+  }
+  double leastRate() const { return leastRate_; }
+  double rateWindow() const { return rateWindow_; }
   // Bytes of body the operation takes at most; 0 or less: no limit.
   void setMaximumContentLength(std::int64_t bytes) { maximumContentLength_ = bytes; }
   std::int64_t maximumContentLength() const { return maximumContentLength_; }
@@ -126,12 +137,17 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   std::function<void()> expirationHandler_;
   double timeoutInterval_;
   double deadline_;
+  double leastRate_ = 0;
+  double rateWindow_ = 0;
   std::int64_t maximumContentLength_;
   double startTime_ = 0;
+  double windowStart_ = 0;                 // main thread: the least rate's current window
+  std::int64_t windowStartBytes_ = 0;
 
   std::atomic<State> state_{State::Ready};
   std::atomic<Stop> stop_{Stop::None};
   std::atomic<double> lastActivity_{0};
+  std::atomic<std::int64_t> received_{0};  // bytes of body taken so far
   std::shared_ptr<HTTPRequestOperation> self_;  // held while running
   platform::dispatch::OwnedTimer watchdog_;  // stops when the operation goes
   std::uint64_t backgroundTask_ = 0;

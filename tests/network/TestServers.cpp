@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -59,6 +60,7 @@ struct FaultyServer::Impl {
   std::condition_variable released;
   bool stopping = false;
   std::atomic<std::size_t> endlessSent{0};
+  std::size_t pacedChunks = 0;  // chunks that /paced may send
   const std::string body = patternBytes(FaultyServer::kLength);
 
   // Waits until the server stops (60 s at most); false, which ends the answer.
@@ -101,6 +103,18 @@ FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
           return sink.write(impl->body.data() + offset, 1);
         });
   });
+  impl->server.Get("/paced", [impl](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(
+        kLength, "application/zip", [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          {
+            std::unique_lock lock(impl->mutex);
+            impl->released.wait_for(lock, std::chrono::seconds(60),
+                                    [&] { return impl->stopping || impl->pacedChunks * kPacedChunk > offset; });
+            if (impl->pacedChunks * kPacedChunk <= offset) return false;
+          }
+          return sink.write(impl->body.data() + offset, std::min(kPacedChunk, kLength - offset));
+        });
+  });
   impl->server.Get(R"(/huge(/.*)?)", [impl](const httplib::Request&, httplib::Response& response) {
     response.set_content_provider(std::size_t{3} << 30, "text/html",
                                   [impl](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -124,6 +138,14 @@ FaultyServer::FaultyServer() : impl_(std::make_unique<Impl>()) {
   impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!impl->server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+void FaultyServer::sendPacedChunk() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->pacedChunks;
+  }
+  impl_->released.notify_all();
 }
 
 std::size_t FaultyServer::endlessBytesSent() const { return impl_->endlessSent.load(); }

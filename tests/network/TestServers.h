@@ -34,6 +34,7 @@ int closedPort();
 //   /dropped   sends half of them, then closes the connection
 //   /stalled   sends the first `kChunk` bytes, then sends nothing more until the server stops
 //   /dribble   sends one byte every 20 ms (real time) until the server stops
+//   /paced     sends `kPacedChunk` bytes each time the test calls sendPacedChunk()
 //   /plain     a JSON object as "text/plain"
 //   /missing   404
 // and these announce more, or nothing:
@@ -45,12 +46,15 @@ class FaultyServer {
  public:
   static constexpr std::size_t kLength = 200000;
   static constexpr std::size_t kChunk = 1000;
+  static constexpr std::size_t kPacedChunk = 10000;
 
   FaultyServer();
   ~FaultyServer();
   FaultyServer(const FaultyServer&) = delete;
   FaultyServer& operator=(const FaultyServer&) = delete;
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // Lets /paced send its next chunk.
+  void sendPacedChunk();
   // Bytes that /endless has sent so far.
   std::size_t endlessBytesSent() const;
 

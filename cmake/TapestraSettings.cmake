@@ -9,6 +9,7 @@ set(TAPESTRA_CATALOGUE_URL "http://127.0.0.1:8765" CACHE STRING "Base address of
 set(TAPESTRA_HTTP_TIMEOUT "30" CACHE STRING "Seconds without data after which an HTTP transfer fails")
 set(TAPESTRA_HTTP_DEADLINE "60" CACHE STRING "Seconds after which an HTTP request (a catalogue answer) fails, data or not")
 set(TAPESTRA_HTTP_ANSWER_LIMIT "1048576" CACHE STRING "Bytes of an HTTP answer kept in memory (a catalogue answer) at most")
+set(TAPESTRA_HTTP_HEADER_LIMIT "65536" CACHE STRING "Bytes of an HTTP answer's headers at most (never more than the answer's own limit)")
 set(TAPESTRA_HTTP_DOWNLOAD_LEAST_RATE "1024" CACHE STRING "Bytes a second that a download (a package) receives at least over each rate window")
 set(TAPESTRA_HTTP_DOWNLOAD_RATE_WINDOW "60" CACHE STRING "Seconds of a download's rate window")
 set(TAPESTRA_HTTP_DOWNLOAD_LIMIT "268435456" CACHE STRING "Bytes of a download (a package) at most")

@@ -21,7 +21,8 @@ constexpr int kAttempts = 3;
 
 // Whether the path names the open file (it was not removed or replaced meanwhile).
 bool namesDescriptor(const std::string& path, int fd) {
-  struct stat opened {}, named {};
+  struct stat opened {};
+  struct stat named {};
   return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
          opened.st_ino == named.st_ino;
 }

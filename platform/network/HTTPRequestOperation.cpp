@@ -16,6 +16,7 @@ namespace {
 constexpr double kFallbackTimeout = 30;
 constexpr double kFallbackDeadline = 60;
 constexpr double kFallbackAnswerLimit = 1 << 20;
+constexpr double kFallbackHeaderLimit = 64 << 10;
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -38,6 +39,11 @@ std::int64_t HTTPRequestOperation::defaultMaximumContentLength() {
       platform::Bundle::mainBundle()->positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
 }
 
+std::int64_t HTTPRequestOperation::defaultMaximumHeaderLength() {
+  return static_cast<std::int64_t>(
+      platform::Bundle::mainBundle()->positiveSetting("HTTPHeaderLimit", kFallbackHeaderLimit));
+}
+
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string url) {
   return std::shared_ptr<HTTPRequestOperation>(new HTTPRequestOperation(std::move(url)));
 }
@@ -46,7 +52,8 @@ HTTPRequestOperation::HTTPRequestOperation(std::string url)
     : url_(std::move(url)),
       timeoutInterval_(defaultTimeoutInterval()),
       deadline_(defaultDeadline()),
-      maximumContentLength_(defaultMaximumContentLength()) {}
+      maximumContentLength_(defaultMaximumContentLength()),
+      maximumHeaderLength_(defaultMaximumHeaderLength()) {}
 
 void HTTPRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
   success_ = std::move(success);
@@ -177,8 +184,12 @@ void HTTPRequestOperation::beginTransfer() {
     self->endTransfer();
     report(std::move(error));
   };
+  // The headers count against the answer's limit as well as their own.
+  std::int64_t headLimit = maximumHeaderLength_;
+  if (maximumContentLength_ > 0 && (headLimit <= 0 || maximumContentLength_ < headLimit))
+    headLimit = maximumContentLength_;
   NetworkError urlError;
-  transfer_ = detail::Transfer::start(url_, std::move(handlers), &urlError);
+  transfer_ = detail::Transfer::start(url_, headLimit, std::move(handlers), &urlError);
   if (!transfer_) {
     endTransfer();
     report(urlError);

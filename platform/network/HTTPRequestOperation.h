@@ -10,7 +10,10 @@
 //
 // A peer cannot make it hold more than `maximumContentLength` bytes (default: the setting
 // "HTTPAnswerLimit", else 1 MiB): a response that announces more, or whose body passes that many
-// bytes, fails at once with URLError::DataLengthExceedsMaximum.
+// bytes, fails at once with URLError::DataLengthExceedsMaximum. Its headers count too: a head (with
+// any interim heads and a chunked body's trailer) of more than `maximumHeaderLength` bytes (default:
+// the setting "HTTPHeaderLimit", else 64 KiB), or of more than `maximumContentLength`, fails the
+// same way as soon as it passes that many, with a description that says the headers are too large.
 //
 // Without a response serializer the response object is the body as data; with the JSON serializer
 // it is the parsed JSON. A status outside 200-299 fails with URLError::BadServerResponse in
@@ -74,6 +77,10 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // Bytes of body the operation takes at most; 0 or less: no limit.
   void setMaximumContentLength(std::int64_t bytes) { maximumContentLength_ = bytes; }
   std::int64_t maximumContentLength() const { return maximumContentLength_; }
+  // Bytes of headers the operation takes at most (never more than maximumContentLength); 0 or
+  // less: no limit but that.
+  void setMaximumHeaderLength(std::int64_t bytes) { maximumHeaderLength_ = bytes; }
+  std::int64_t maximumHeaderLength() const { return maximumHeaderLength_; }
 
   // Sends the request (once; later calls do nothing).
   void start();
@@ -97,6 +104,8 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   static double defaultDeadline();
   // The main bundle's "HTTPAnswerLimit" setting, else 1 MiB.
   static std::int64_t defaultMaximumContentLength();
+  // The main bundle's "HTTPHeaderLimit" setting, else 64 KiB.
+  static std::int64_t defaultMaximumHeaderLength();
 
  protected:
   explicit HTTPRequestOperation(std::string url);
@@ -140,14 +149,15 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   double leastRate_ = 0;
   double rateWindow_ = 0;
   std::int64_t maximumContentLength_;
+  std::int64_t maximumHeaderLength_;
   double startTime_ = 0;
-  double windowStart_ = 0;                 // main thread: the least rate's current window
+  double windowStart_ = 0;  // main thread: the least rate's current window
   std::int64_t windowStartBytes_ = 0;
 
   std::atomic<State> state_{State::Ready};
   std::atomic<Stop> stop_{Stop::None};
   std::atomic<double> lastActivity_{0};
-  std::atomic<std::int64_t> received_{0};  // bytes of body taken so far
+  std::atomic<std::int64_t> received_{0};       // bytes of body taken so far
   std::shared_ptr<HTTPRequestOperation> self_;  // held while running
   platform::dispatch::OwnedTimer watchdog_;  // stops when the operation goes
   std::uint64_t backgroundTask_ = 0;

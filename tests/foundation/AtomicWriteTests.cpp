@@ -2,8 +2,8 @@
 // temporaries of killed writers go when their folder is next written (held ones stay), and a flush
 // that fails is reported, through the file helpers and through the user defaults.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -46,8 +46,8 @@ std::string pathOfDescriptor(pid_t pid, const std::string& fd) {
 // The files a process holds open.
 std::vector<std::string> openFilesOf(pid_t pid) {
   std::vector<std::string> paths;
-  for (const std::string& fd : fs::contentsOfDirectory("/proc/" + std::to_string(pid) + "/fd").value_or(
-           std::vector<std::string>{}))
+  for (const std::string& fd :
+       fs::contentsOfDirectory("/proc/" + std::to_string(pid) + "/fd").value_or(std::vector<std::string>{}))
     paths.push_back(pathOfDescriptor(pid, fd));
   return paths;
 }
@@ -114,19 +114,8 @@ TEST_F(AtomicWriteTest, LeftoverTemporariesAreSweptWhenTheFolderIsNextWritten) {
   const int here = ::open(heldHere.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(here, 0);
   ASSERT_EQ(::flock(here, LOCK_EX), 0);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {
-    const int fd = ::open(heldElsewhere.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-    (void)!::write(ready[1], "1", 1);
-    for (;;) ::pause();
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  testing_support::LockHolder other(heldElsewhere);
+  ASSERT_TRUE(other.holding());
 
   ASSERT_TRUE(fs::writeFile(at("prefs.plist"), std::string_view("new")));
   EXPECT_FALSE(fs::fileExists(killed));
@@ -137,7 +126,7 @@ TEST_F(AtomicWriteTest, LeftoverTemporariesAreSweptWhenTheFolderIsNextWritten) {
   for (const std::string& path : others) EXPECT_EQ(text(path), "other") << path;
 
   ::close(here);
-  endChild(other);
+  other.end();
   ASSERT_TRUE(fs::writeFile(at("prefs.plist"), std::string_view("newer")));
   EXPECT_FALSE(fs::fileExists(heldHere));
   EXPECT_FALSE(fs::fileExists(heldElsewhere));

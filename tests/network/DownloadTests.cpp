@@ -227,8 +227,9 @@ TEST_F(DownloadTest, ASlowButSteadyPeerCompletes) {
   for (std::size_t chunk = 1; chunk <= chunks; ++chunk) {
     faulty.sendPacedChunk();
     const auto bytes = static_cast<std::int64_t>(chunk * FaultyServer::kPacedChunk);
-    ASSERT_TRUE(runUntil([&] { return outcome_.ended() || (!progress_.empty() && progress_.back().totalBytesRead >= bytes); }))
-        << chunk;
+    ASSERT_TRUE(runUntil([&] {
+      return outcome_.ended() || (!progress_.empty() && progress_.back().totalBytesRead >= bytes);
+    })) << chunk;
     if (chunk == chunks) break;
     ASSERT_FALSE(outcome_.ended()) << chunk << ": " << (outcome_.error ? outcome_.error->description() : "");
     clock_.advance(20);

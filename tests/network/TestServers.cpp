@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
@@ -45,6 +46,57 @@ int closedPort() {
   int port = -1;
   ::close(listeningSocket(&port));
   return port;
+}
+
+RawServer::RawServer(std::function<void(const std::string& path, const Send& send)> answer)
+    : answer_(std::move(answer)) {
+  listener_ = listeningSocket(&port_);
+  thread_ = std::thread([this] { serve(); });
+}
+
+RawServer::~RawServer() {
+  stopping_ = true;
+  ::shutdown(listener_, SHUT_RDWR);  // wakes the accept
+  if (const int connection = connection_.load(); connection >= 0) ::shutdown(connection, SHUT_RDWR);
+  thread_.join();
+  ::close(listener_);
+}
+
+bool RawServer::sendAll(int connection, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (stopping_) return false;
+    const ssize_t n = ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent_ += static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void RawServer::serve() {
+  while (!stopping_) {
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    connection_ = connection;
+    // The request's head: "GET <path> HTTP/1.1" and its headers, up to the blank line.
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::size_t start = request.find(' ') + 1, end = request.find(' ', start);
+    if (start != 0 && end != std::string::npos)
+      answer_(request.substr(start, end - start),
+              [this, connection](std::string_view bytes) { return sendAll(connection, bytes); });
+    connection_ = -1;
+    ::close(connection);
+  }
 }
 
 std::string patternBytes(std::size_t length) {

@@ -315,8 +315,8 @@ Result install(const Package& package) {
   const std::string target = folder + "/" + bundleName + ".bundle";
   if (auto why = swapIn(staged, target, staging)) return failed(*why);
   if (!platform::fs::flushToDisk(folder))
-    return failed(systemError("the new plug-in stands at " + target + ", but " + folder +
-                              " cannot be flushed to the disk"));
+    return failed(
+        systemError("the new plug-in stands at " + target + ", but " + folder + " cannot be flushed to the disk"));
   // What is left in the staging folder is the old plug-in, if there was one.
   FileHelpers::removeFile(staging);
   return {true, {}};

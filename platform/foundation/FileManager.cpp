@@ -13,11 +13,15 @@
 #include <system_error>
 
 #include "platform/foundation/DevicePath.h"
+#include "platform/foundation/HeldTemporary.h"
 
 namespace platform::fs {
 namespace stdfs = std::filesystem;
 
 namespace {
+
+// The mark of the temporary files of atomic writes (see HeldTemporary.h).
+constexpr std::string_view kWriteMark = ".write-";
 
 Date toDate(const struct timespec& ts) { return Date{static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9}; }
 
@@ -161,21 +165,23 @@ bool writeFile(const std::string& path, const Data& bytes, bool atomic) {
   }
   // A temporary file beside the destination, flushed to the disk and renamed over it, then the
   // folder flushed: readers, and the disk after a crash, hold the old file or the new one whole.
-  // A failed write leaves the old file as it was.
+  // A failed write leaves the old file as it was. The temporary file is held until it has been
+  // renamed, so that leftovers of writers that were killed (swept here first) can be told from it.
   const std::string target(trimTrailingSlashes(path));
-  std::string temp = target + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
   const std::string folder = deletingLastPathComponent(target);
-  flushToDisk(folder.empty() ? "." : folder);  // best effort: the new file stands either way
-  return true;
+  removeUnheldTemporaries(folder.empty() ? "." : folder, kWriteMark);
+  std::string temp = temporaryPattern(target, kWriteMark);
+  const int fd = makeHeldTemporary(temp);
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 &&
+                  ::rename(temp.c_str(), target.c_str()) == 0;
+  const int error = errno;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);  // lets the temporary file go, now that it is gone or in place
+  errno = error;
+  if (!ok) return false;
+  // The new file stands; until the folder's entry is on the disk too, a crash may bring back the old one.
+  return flushToDisk(folder.empty() ? "." : folder);
 }
 
 bool writeFile(const std::string& path, std::string_view text, bool atomic) {

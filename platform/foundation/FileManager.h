@@ -30,7 +30,11 @@ std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& p
 
 std::optional<Data> readFile(const std::string& path);
 // Atomic: through a temporary file in the same folder, flushed to the disk and renamed into place
-// (the folder flushed too), so a failed write or a crash leaves the old file whole.
+// (the folder flushed too), so a failed write or a crash leaves the old file whole. True only once
+// the file and the folder's entry are on the disk; false (errno set) when the bytes cannot be
+// written or either flush fails (the new file may stand then, but is not known to be on the disk).
+// The temporary file (".<name>.write-XXXXXX") is held while it lives (HeldTemporary.h); those that
+// killed writers left in the folder are removed first.
 bool writeFile(const std::string& path, const Data& bytes, bool atomic = true);
 bool writeFile(const std::string& path, std::string_view text, bool atomic = true);
 // Flushes a file, or a folder's entries (what was renamed into it), to the disk; false when it

@@ -1,7 +1,6 @@
 #include "platform/network/DownloadOperation.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -9,34 +8,19 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/HeldTemporary.h"
 
 namespace platform::network {
 
 namespace {
 
 constexpr double kFallbackDownloadLimit = 256.0 * (1 << 20);
-constexpr double kFallbackDownloadDeadline = 300;
-constexpr int kTemporaryAttempts = 3;
+constexpr double kFallbackLeastRate = 1024;
+constexpr double kFallbackRateWindow = 60;
 constexpr std::string_view kTemporaryMark = ".download-";
-constexpr std::size_t kTemporarySuffix = 6;  // the XXXXXX of mkostemp
-
-// ".<name>.download-XXXXXX": a download's temporary file.
-bool isTemporaryName(const std::string& name) {
-  if (name.size() < 2 + kTemporaryMark.size() + kTemporarySuffix || name.front() != '.') return false;
-  const std::size_t mark = name.size() - kTemporarySuffix - kTemporaryMark.size();
-  return name.compare(mark, kTemporaryMark.size(), kTemporaryMark) == 0;
-}
-
-// Whether the path names the open file (it was not removed or replaced meanwhile).
-bool namesDescriptor(const std::string& path, int fd) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
-}
 
 // Renames without replacing: fails with EEXIST when the target exists. Where the file system
 // cannot rename that way, a hard link followed by removing the old name does the same.
@@ -57,7 +41,9 @@ std::shared_ptr<DownloadOperation> DownloadOperation::create(std::string url, st
 DownloadOperation::DownloadOperation(std::string url, std::string targetPath)
     : HTTPRequestOperation(std::move(url)), targetPath_(std::move(targetPath)) {
   setMaximumContentLength(defaultDownloadLimit());
-  setDeadline(defaultDownloadDeadline());
+  // Bound by its progress, not by a deadline: a slow link that keeps receiving may take its time.
+  setDeadline(0);
+  setLeastRate(defaultLeastRate(), defaultRateWindow());
 }
 
 std::int64_t DownloadOperation::defaultDownloadLimit() {
@@ -65,22 +51,16 @@ std::int64_t DownloadOperation::defaultDownloadLimit() {
       platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
 }
 
-double DownloadOperation::defaultDownloadDeadline() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadDeadline", kFallbackDownloadDeadline);
+double DownloadOperation::defaultLeastRate() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLeastRate", kFallbackLeastRate);
+}
+
+double DownloadOperation::defaultRateWindow() {
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadRateWindow", kFallbackRateWindow);
 }
 
 int DownloadOperation::removeLeftoverTemporaries(const std::string& folder) {
-  int removed = 0;
-  for (const std::string& name : platform::fs::contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
-    if (!isTemporaryName(name)) continue;
-    const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    // Held by nobody, and still the file of that name: a leftover.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesDescriptor(path, fd) && ::unlink(path.c_str()) == 0) ++removed;
-    ::close(fd);
-  }
-  return removed;
+  return platform::fs::removeUnheldTemporaries(folder, kTemporaryMark);
 }
 
 DownloadOperation::~DownloadOperation() {
@@ -100,23 +80,13 @@ NetworkError DownloadOperation::fileError(int errnoValue, const std::string& wha
 
 std::optional<NetworkError> DownloadOperation::prepareTransfer() {
   // Beside the target, so that the finished file is renamed into place in one step.
-  const std::string folder = platform::fs::deletingLastPathComponent(targetPath_);
-  std::string pattern = (folder.empty() ? std::string(".") : folder) + "/." +
-                        platform::fs::lastPathComponent(targetPath_) + ".download-XXXXXX";
-  // Locked as soon as it is made; should a cleaner have removed it in that instant, another is made.
-  for (int attempt = 0; attempt < kTemporaryAttempts && temporaryPath_.empty(); ++attempt) {
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) return fileError(errno, "The download's temporary file cannot be made in " + folder);
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && namesDescriptor(name.data(), fd_)) {
-      temporaryPath_ = name.data();
-    } else {
-      ::close(fd_);
-      fd_ = -1;
-    }
+  std::string path = platform::fs::temporaryPattern(targetPath_, kTemporaryMark);
+  fd_ = platform::fs::makeHeldTemporary(path);
+  if (fd_ < 0) {
+    const std::string folder = platform::fs::deletingLastPathComponent(targetPath_);
+    return fileError(errno, "The download's temporary file cannot be made in " + folder);
   }
-  if (fd_ < 0) return fileError(EBUSY, "The download's temporary file cannot be held in " + folder);
+  temporaryPath_ = path;
   ::fchmod(fd_, 0644);  // made private; the finished file is an ordinary one
   return std::nullopt;
 }

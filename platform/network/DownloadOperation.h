@@ -12,8 +12,11 @@
 // A download holds an exclusive lock (flock) on its temporary file while it runs, so that a
 // temporary file whose download was killed (the process ended before it could remove it) can be
 // told from a live one: removeLeftoverTemporaries removes only files nobody holds. A download's
-// limits are its own: the settings "HTTPDownloadLimit" (bytes, else 256 MiB) and
-// "HTTPDownloadDeadline" (seconds, else 300).
+// limits are its own: the settings "HTTPDownloadLimit" (bytes, else 256 MiB) and, in place of a
+// deadline, a least rate (HTTPRequestOperation::setLeastRate): "HTTPDownloadLeastRate" bytes a
+// second (else 1024) over each window of "HTTPDownloadRateWindow" seconds (else 60). A slow link
+// that keeps receiving takes the time it needs; a peer that dribbles is refused at the end of a
+// window, one that stalls by the time-out without data.
 
 #include <cstdint>
 #include <functional>
@@ -41,9 +44,11 @@ class DownloadOperation : public HTTPRequestOperation {
   std::string temporaryPath() const;
   void setProgressiveDownloadProgressBlock(ProgressiveBlock block) { progressive_ = std::move(block); }
 
-  // The main bundle's "HTTPDownloadLimit" setting, else 256 MiB; "HTTPDownloadDeadline", else 300 s.
+  // The main bundle's "HTTPDownloadLimit" setting, else 256 MiB; "HTTPDownloadLeastRate", else 1024
+  // bytes a second; "HTTPDownloadRateWindow", else 60 s.
   static std::int64_t defaultDownloadLimit();
-  static double defaultDownloadDeadline();
+  static double defaultLeastRate();
+  static double defaultRateWindow();
 
   // Removes the temporary files of downloads into the folder that no running download holds (left
   // by a process that was killed); the number removed.

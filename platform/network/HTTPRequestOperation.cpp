@@ -16,6 +16,7 @@ namespace {
 constexpr double kFallbackTimeout = 30;
 constexpr double kFallbackDeadline = 60;
 constexpr double kFallbackAnswerLimit = 1 << 20;
+constexpr double kFallbackHeaderLimit = 64 << 10;
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -38,6 +39,11 @@ std::int64_t HTTPRequestOperation::defaultMaximumContentLength() {
       platform::Bundle::mainBundle()->positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
 }
 
+std::int64_t HTTPRequestOperation::defaultMaximumHeaderLength() {
+  return static_cast<std::int64_t>(
+      platform::Bundle::mainBundle()->positiveSetting("HTTPHeaderLimit", kFallbackHeaderLimit));
+}
+
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string url) {
   return std::shared_ptr<HTTPRequestOperation>(new HTTPRequestOperation(std::move(url)));
 }
@@ -46,7 +52,8 @@ HTTPRequestOperation::HTTPRequestOperation(std::string url)
     : url_(std::move(url)),
       timeoutInterval_(defaultTimeoutInterval()),
       deadline_(defaultDeadline()),
-      maximumContentLength_(defaultMaximumContentLength()) {}
+      maximumContentLength_(defaultMaximumContentLength()),
+      maximumHeaderLength_(defaultMaximumHeaderLength()) {}
 
 void HTTPRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
   success_ = std::move(success);
@@ -74,6 +81,7 @@ void HTTPRequestOperation::start() {
     });
   }
   startTime_ = platform::dispatch::now();
+  windowStart_ = startTime_;
   lastActivity_.store(startTime_);
   checkStall();  // arms the watchdog
   detail::postToNetworkThread([self = self_] { self->beginTransfer(); });
@@ -94,8 +102,8 @@ void HTTPRequestOperation::armWatchdog(double delay) {
   });
 }
 
-// Ends a transfer that has been silent for the time-out or has run past its deadline; else looks
-// again when the nearer of the two would fall due.
+// Ends a transfer that has been silent for the time-out, has run past its deadline or has received
+// too little over a window of the least rate; else looks again when the nearest of these falls due.
 void HTTPRequestOperation::checkStall() {
   if (isFinished()) return;
   const double now = platform::dispatch::now();
@@ -103,10 +111,22 @@ void HTTPRequestOperation::checkStall() {
   const double running = now - startTime_;
   const bool silent = timeoutInterval_ > 0 && idle >= timeoutInterval_;
   const bool late = deadline_ > 0 && running >= deadline_;
-  if (!silent && !late) {
+  bool slow = false;
+  const bool rated = leastRate_ > 0 && rateWindow_ > 0;
+  if (rated && now - windowStart_ >= rateWindow_) {
+    const std::int64_t received = received_.load();
+    slow = static_cast<double>(received - windowStartBytes_) < leastRate_ * (now - windowStart_);
+    windowStart_ = now;
+    windowStartBytes_ = received;
+  }
+  if (!silent && !late && !slow) {
     double wait = -1;
-    if (timeoutInterval_ > 0) wait = timeoutInterval_ - idle;
-    if (deadline_ > 0 && (wait < 0 || deadline_ - running < wait)) wait = deadline_ - running;
+    const auto nearer = [&wait](double due) {
+      if (wait < 0 || due < wait) wait = due;
+    };
+    if (timeoutInterval_ > 0) nearer(timeoutInterval_ - idle);
+    if (deadline_ > 0) nearer(deadline_ - running);
+    if (rated) nearer(windowStart_ + rateWindow_ - now);
     if (wait >= 0) armWatchdog(wait);
     return;
   }
@@ -152,6 +172,7 @@ void HTTPRequestOperation::beginTransfer() {
     if (auto error = self->refuseLength(self->totalRead_ + static_cast<std::int64_t>(length))) return error;
     if (auto error = self->receiveData(bytes, length)) return error;
     self->totalRead_ += static_cast<std::int64_t>(length);
+    self->received_.store(self->totalRead_);
     const auto read = static_cast<std::int64_t>(length);
     platform::dispatch::mainQueue()->async([self, read, total = self->totalRead_, expected = self->expectedLength_] {
       if (!self->isFinished()) self->reportProgress(read, total, expected);
@@ -163,8 +184,12 @@ void HTTPRequestOperation::beginTransfer() {
     self->endTransfer();
     report(std::move(error));
   };
+  // The headers count against the answer's limit as well as their own.
+  std::int64_t headLimit = maximumHeaderLength_;
+  if (maximumContentLength_ > 0 && (headLimit <= 0 || maximumContentLength_ < headLimit))
+    headLimit = maximumContentLength_;
   NetworkError urlError;
-  transfer_ = detail::Transfer::start(url_, std::move(handlers), &urlError);
+  transfer_ = detail::Transfer::start(url_, headLimit, std::move(handlers), &urlError);
   if (!transfer_) {
     endTransfer();
     report(urlError);

@@ -4,11 +4,16 @@
 // run as a background task of the application, and it fails with URLError::TimedOut when no data
 // arrives for `timeoutInterval` seconds on the dispatch clock (default: the main bundle's setting
 // "HTTPTimeout", else 30 seconds) or when it has run for `deadline` seconds, however steadily data
-// arrives (default: the setting "HTTPDeadline", else 60 seconds).
+// arrives (default: the setting "HTTPDeadline", else 60 seconds), or when it receives fewer than
+// `leastRate` bytes a second over a window of `rateWindow` seconds (none by default; a download's
+// own bound in place of a deadline).
 //
 // A peer cannot make it hold more than `maximumContentLength` bytes (default: the setting
 // "HTTPAnswerLimit", else 1 MiB): a response that announces more, or whose body passes that many
-// bytes, fails at once with URLError::DataLengthExceedsMaximum.
+// bytes, fails at once with URLError::DataLengthExceedsMaximum. Its headers count too: a head (with
+// any interim heads and a chunked body's trailer) of more than `maximumHeaderLength` bytes (default:
+// the setting "HTTPHeaderLimit", else 64 KiB), or of more than `maximumContentLength`, fails the
+// same way as soon as it passes that many, with a description that says the headers are too large.
 //
 // Without a response serializer the response object is the body as data; with the JSON serializer
 // it is the parsed JSON. A status outside 200-299 fails with URLError::BadServerResponse in
@@ -60,9 +65,22 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   // Seconds from start() after which the transfer fails, data or not; 0 or less: none.
   void setDeadline(double seconds) { deadline_ = seconds; }
   double deadline() const { return deadline_; }
+  // The least rate: fewer than `bytesPerSecond` bytes of body a second over any window of
+  // `windowSeconds` seconds from start() (windows one after the other) fails the transfer; 0 or
+  // less for either: none.
+  void setLeastRate(double bytesPerSecond, double windowSeconds) {
+    leastRate_ = bytesPerSecond;
+    rateWindow_ = windowSeconds;
+  }
+  double leastRate() const { return leastRate_; }
+  double rateWindow() const { return rateWindow_; }
   // Bytes of body the operation takes at most; 0 or less: no limit.
   void setMaximumContentLength(std::int64_t bytes) { maximumContentLength_ = bytes; }
   std::int64_t maximumContentLength() const { return maximumContentLength_; }
+  // Bytes of headers the operation takes at most (never more than maximumContentLength); 0 or
+  // less: no limit but that.
+  void setMaximumHeaderLength(std::int64_t bytes) { maximumHeaderLength_ = bytes; }
+  std::int64_t maximumHeaderLength() const { return maximumHeaderLength_; }
 
   // Sends the request (once; later calls do nothing).
   void start();
@@ -86,6 +104,8 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   static double defaultDeadline();
   // The main bundle's "HTTPAnswerLimit" setting, else 1 MiB.
   static std::int64_t defaultMaximumContentLength();
+  // The main bundle's "HTTPHeaderLimit" setting, else 64 KiB.
+  static std::int64_t defaultMaximumHeaderLength();
 
  protected:
   explicit HTTPRequestOperation(std::string url);
@@ -126,12 +146,18 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   std::function<void()> expirationHandler_;
   double timeoutInterval_;
   double deadline_;
+  double leastRate_ = 0;
+  double rateWindow_ = 0;
   std::int64_t maximumContentLength_;
+  std::int64_t maximumHeaderLength_;
   double startTime_ = 0;
+  double windowStart_ = 0;  // main thread: the least rate's current window
+  std::int64_t windowStartBytes_ = 0;
 
   std::atomic<State> state_{State::Ready};
   std::atomic<Stop> stop_{Stop::None};
   std::atomic<double> lastActivity_{0};
+  std::atomic<std::int64_t> received_{0};       // bytes of body taken so far
   std::shared_ptr<HTTPRequestOperation> self_;  // held while running
   platform::dispatch::OwnedTimer watchdog_;  // stops when the operation goes
   std::uint64_t backgroundTask_ = 0;

@@ -1,6 +1,7 @@
 # Sources of this platform module (paths relative to this folder).
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/NetworkError.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/NetworkThread.cpp)
+list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/ResponseReader.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/Transfer.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/JSONResponseSerializer.cpp)
 list(APPEND PLATFORM_SOURCES ${PLATFORM_MODULE_DIR}/HTTPRequestOperation.cpp)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FsyncSeam.h"
 #include "HomeFixture.h"
 #include "device/home/HomePreferences.h"
 #include "device/home/InstalledWallpapers.h"
@@ -253,6 +254,20 @@ TEST_F(HomeTest, AMarkThatCannotBeWrittenWhenAWallpaperIsChosenKeepsItsCodeFromR
   EXPECT_TRUE(console_.contains("Safe mode: not running TintTest.bundle: cannot write the safe-mode mark " +
                                 home::HomePreferences::markPath()));
   EXPECT_EQ(made(), before);  // no new wallpaper was made
+  EXPECT_EQ(home_->wallpaper(), nullptr);
+  EXPECT_TRUE(looksStock(screenColor(160, 250)));
+}
+
+// The mark is written, but its folder's entry does not reach the disk: no mark on the disk, no code.
+TEST_F(HomeTest, AMarkWhoseFolderCannotBeFlushedKeepsItsCodeFromRunning) {
+  install("TintTest");
+  home::HomePreferences().setChoice(WallpaperChoice{"TintTest", 1});
+  testing_support::FsyncStandIn failing(testing_support::FsyncStandIn::failingFor(true));
+  startHome();
+  EXPECT_TRUE(console_.contains("Safe mode: not loading " + wallpaperFolder() +
+                                "/TintTest.bundle: cannot write the safe-mode mark " +
+                                home::HomePreferences::markPath() + " (Input/output error)"));
+  EXPECT_TRUE(calls("TintTest").empty());  // its code did not run
   EXPECT_EQ(home_->wallpaper(), nullptr);
   EXPECT_TRUE(looksStock(screenColor(160, 250)));
 }

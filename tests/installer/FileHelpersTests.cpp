@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FsyncSeam.h"
 #include "InstallerFixture.h"
 #include "app/DynamicWall/ListView/FileHelpers.h"
 #include "engine/Engine/ScrambledAsset.h"
@@ -177,6 +178,22 @@ TEST_F(FileHelpersTest, AWriteThatFindsNoRoomLeavesTheOldFileByteForByte) {
   auto left = *platform::fs::contentsOfDirectory(disk);
   std::erase(left, "filler");
   EXPECT_EQ(left, (std::vector<std::string>{"bokeh.png", "stock.png"}));
+}
+
+// A picture or copy whose bytes or folder entry cannot be flushed to the disk is not written, as far
+// as the caller knows: the helper answers false, also after its command-line fallback.
+TEST_F(FileHelpersTest, AFlushThatFailsIsAFailure) {
+  testing_support::writeFile(path("source.txt"), "new");
+  const std::string picture = writePicture("in.png");
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "the folder's flush fails" : "the file's flush fails");
+    testing_support::FsyncStandIn failing(testing_support::FsyncStandIn::failingFor(folder));
+    EXPECT_FALSE(FileHelpers::cropAndSaveImageFile(picture, {0, 0, 4, 2}, path("dest.png")));
+    EXPECT_FALSE(FileHelpers::copyFile(path("source.txt"), path("dest.txt")));
+    EXPECT_TRUE(console_.contains(picture + " to " + path("dest.png") + " -- err:"));
+    EXPECT_TRUE(console_.contains(path("source.txt") + " to " + path("dest.txt") + " -- err:"));
+    EXPECT_FALSE(console_.contains("文件覆盖成功"));
+  }
 }
 
 TEST_F(FileHelpersTest, AWriteThatFailsAnswersFalseWithItsLine) {

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "FsyncSeam.h"
 #include "InstallerFixture.h"
 #include "TestServers.h"
 #include "ZipFixtures.h"
@@ -216,6 +218,25 @@ TEST_F(InstallFaultTest, AFullDiskDuringTheExtractionLeavesTheOldPlugIn) {
   EXPECT_EQ(platform::fs::readFile(cached), platform::fs::readFile(builtPackage("Halvenor")));
   if (small.mounted()) platform::fs::removeItem(root_("/System/Library/filler"));  // room made
   expectOldIntactThenNextInstallSucceeds();
+}
+
+// The new plug-in is swapped in, but the folder's entry does not reach the disk: no success is
+// claimed that a power cut could take back.
+TEST_F(InstallFaultTest, AnInstallWhoseFolderCannotBeFlushedIsAnUnzipError) {
+  struct stat folder {};
+  ASSERT_EQ(::stat(platform::fs::deletingLastPathComponent(installedBundle("Halvenor")).c_str(), &folder), 0);
+  testing_support::FsyncStandIn failing([&folder](int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_dev == folder.st_dev && status.st_ino == folder.st_ino) {
+      errno = EIO;
+      return -1;
+    }
+    return testing_support::realFsync(fd);
+  });
+  EXPECT_EQ(tapInstall(), "Unzip Error");
+  EXPECT_TRUE(console_->contains("Unzip failed: the new plug-in stands at " + installedBundle("Halvenor") + ", but " +
+                                 platform::fs::deletingLastPathComponent(installedBundle("Halvenor")) +
+                                 " cannot be flushed to the disk: Input/output error"));
 }
 
 // The application itself, started as the device starts it (its bundle in a device root prepared by

@@ -176,8 +176,8 @@ TEST_F(InstallFlowTest, ADownloadWhoseTargetAppearsMeanwhileIsInstalledAsIfItHad
 TEST_F(InstallFlowTest, WhenTheBackgroundTimeRunsOutTheDownloadEndsWithNothingLeft) {
   auto options = defaultCatalogueOptions();
   options.packageBytesPerSecond = 100000;
-  // The manual clock's 600 s are no stall, and within the download's deadline.
-  startCatalogue(options, {{"HTTPTimeout", "3600"}, {"HTTPDownloadDeadline", "3600"}});
+  // The manual clock's 600 s are no stall, and within the download's first rate window.
+  startCatalogue(options, {{"HTTPTimeout", "3600"}, {"HTTPDownloadRateWindow", "3600"}});
   auto screen = openDetail(1);
   const std::string url = halvenorURL();
   screen->downloadZipWithUrl(url, sealOf(builtPackage("Halvenor")));

@@ -1,11 +1,6 @@
 #include "InstallerFixture.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -263,37 +258,6 @@ void InstallFaultTest::expectOldIntactThenNextInstallSucceeds() {
   EXPECT_EQ(installed.size(), old_.size());
   EXPECT_EQ(installed.at("Halvenor"), old_.at("Halvenor"));
   EXPECT_TRUE(stagingLeftovers().empty());
-}
-
-LockHolder::LockHolder(const std::string& path) {
-  int ready[2];
-  if (::pipe2(ready, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe";
-    return;
-  }
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    // Only async-signal-safe calls in the child of a threaded process.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-    (void)!::write(ready[1], "1", 1);
-    for (;;) ::pause();
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  if (pid_ < 0 || ::read(ready[0], &byte, 1) != 1) {
-    ADD_FAILURE() << "the other process holds no lock on " << path;
-    end();
-  }
-  ::close(ready[0]);
-}
-
-void LockHolder::end() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
-  pid_ = -1;
 }
 
 }  // namespace installer_tests

@@ -121,19 +121,6 @@ class InstallFaultTest : public InstallerTest {
   std::shared_ptr<SeparateDynamicListViewController> screen_;
 };
 
-// Another process of the device that holds a file's flock, as another application process holds
-// the install lock while it installs, until it is ended (killed) or goes.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path);  // returns once the other process holds the lock
-  ~LockHolder() { end(); }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-  bool holding() const { return pid_ > 0; }
-  void end();
-
- private:
-  pid_t pid_ = -1;
-};
+using testing_support::LockHolder;
 
 }  // namespace installer_tests

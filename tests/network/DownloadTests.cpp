@@ -178,6 +178,7 @@ TEST_F(StalledDownload, BackgroundExpiryRunsTheHandlerThenCancels) {
   auto operation = startStalled();
   operation->setTimeoutInterval(0);  // waits for ever: only the background time ends it
   operation->setDeadline(0);
+  operation->setLeastRate(0, 0);
   int expiries = 0;
   bool endedBeforeHandler = true;
   operation->setShouldExecuteAsBackgroundTaskWithExpirationHandler([&] {
@@ -211,6 +212,54 @@ TEST_F(DownloadTest, APackagePastItsLimitFailsAsSoonAsItPassesItAndLeavesNoFile)
     EXPECT_TRUE(cacheContents().empty());
   }
   EXPECT_LT(faulty.endlessBytesSent(), std::size_t{16} << 20);  // what the sockets buffer besides
+}
+
+// A slow link that keeps receiving takes the time it needs, past any fixed deadline: here 20 chunks
+// 20 s apart, 500 bytes a second against a least rate of 400 over windows of 20 s.
+TEST_F(DownloadTest, ASlowButSteadyPeerCompletes) {
+  FaultyServer faulty;
+  auto operation = download(faulty.url("/paced"));
+  EXPECT_EQ(operation->deadline(), 0);
+  operation->setLeastRate(400, 20);
+  const double start = clock_.now();
+  operation->start();
+  const std::size_t chunks = FaultyServer::kLength / FaultyServer::kPacedChunk;
+  for (std::size_t chunk = 1; chunk <= chunks; ++chunk) {
+    faulty.sendPacedChunk();
+    const auto bytes = static_cast<std::int64_t>(chunk * FaultyServer::kPacedChunk);
+    ASSERT_TRUE(runUntil([&] {
+      return outcome_.ended() || (!progress_.empty() && progress_.back().totalBytesRead >= bytes);
+    })) << chunk;
+    if (chunk == chunks) break;
+    ASSERT_FALSE(outcome_.ended()) << chunk << ": " << (outcome_.error ? outcome_.error->description() : "");
+    clock_.advance(20);
+  }
+  ASSERT_TRUE(runUntilEnded(outcome_));
+  ASSERT_EQ(outcome_.successes, 1) << (outcome_.error ? outcome_.error->description() : "");
+  EXPECT_EQ(clock_.now() - start, 20.0 * (chunks - 1));
+  const auto bytes = platform::fs::readFile(target_);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), patternBytes(FaultyServer::kLength));
+}
+
+// A byte every 10 s keeps the time-out without data away, not the least rate: with the defaults the
+// download is refused at the end of its first window, 60 s in.
+TEST_F(DownloadTest, APeerThatDribblesIsRefusedAtTheEndOfARateWindow) {
+  FaultyServer faulty;
+  auto operation = download(faulty.url("/dribble"));
+  EXPECT_EQ(operation->leastRate(), 1024);  // no setting in the test's bundle
+  EXPECT_EQ(operation->rateWindow(), 60);
+  operation->start();
+  for (int step = 0; step < 6; ++step) {
+    const std::size_t before = progress_.size();
+    ASSERT_TRUE(runUntil([&] { return progress_.size() > before; })) << step;
+    EXPECT_FALSE(outcome_.ended()) << step;
+    clock_.advance(10);
+  }
+  ASSERT_TRUE(runUntilEnded(outcome_));
+  EXPECT_EQ(outcome_.code(), URLError::TimedOut);
+  EXPECT_LT(progress_.back().totalBytesRead, 100);
+  EXPECT_TRUE(cacheContents().empty());
 }
 
 TEST_F(DownloadTest, MissingTargetFolderFailsBeforeAnyTransfer) {

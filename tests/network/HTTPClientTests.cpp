@@ -264,7 +264,10 @@ TEST(HTTPLimitSettings, ReadFromTheMainBundle) {
       {"HTTPDeadline", 60, [] { return HTTPRequestOperation::create("http://127.0.0.1/")->deadline(); }},
       {"HTTPAnswerLimit", 1 << 20,
        [] { return static_cast<double>(HTTPRequestOperation::create("http://127.0.0.1/")->maximumContentLength()); }},
-      {"HTTPDownloadDeadline", 300, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->deadline(); }},
+      {"HTTPHeaderLimit", 64 << 10,
+       [] { return static_cast<double>(HTTPRequestOperation::create("http://127.0.0.1/")->maximumHeaderLength()); }},
+      {"HTTPDownloadLeastRate", 1024, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->leastRate(); }},
+      {"HTTPDownloadRateWindow", 60, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->rateWindow(); }},
       {"HTTPDownloadLimit", 256 << 20,
        [] {
          return static_cast<double>(DownloadOperation::create("http://127.0.0.1/", "/x")->maximumContentLength());

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +213,37 @@ FileSizeLimit::FileSizeLimit(std::size_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
   ::setrlimit(RLIMIT_FSIZE, &previous_);
   std::signal(SIGXFSZ, previousHandler_);
+}
+
+LockHolder::LockHolder(const std::string& path) {
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe";
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // Only async-signal-safe calls in the child of a threaded process.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "1", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  if (pid_ < 0 || ::read(ready[0], &byte, 1) != 1) {
+    ADD_FAILURE() << "the other process holds no lock on " << path;
+    end();
+  }
+  ::close(ready[0]);
+}
+
+void LockHolder::end() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 }  // namespace testing_support

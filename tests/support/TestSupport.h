@@ -2,6 +2,7 @@
 // Fixtures for tests: a device root of its own in a temporary folder, and the console captured.
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <mutex>
 #include <string>
@@ -111,5 +112,20 @@ void writeFile(const std::string& path, const std::string& contents);
 // Answers the exit status: 127 when the program cannot be started, -1 when a signal ended it.
 // What it writes to standard output and standard error goes to `output` when given.
 int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
+
+// Another process that holds a file's flock (as another application process holds the install
+// lock while it installs, or a writer its temporary file), until it is ended (killed) or goes.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path);  // returns once the other process holds the lock
+  ~LockHolder() { end(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool holding() const { return pid_ > 0; }
+  void end();
+
+ private:
+  pid_t pid_ = -1;
+};
 
 }  // namespace testing_support

@@ -109,12 +109,19 @@ bool writePng(const std::shared_ptr<platform::Image>& image, const std::string& 
 }
 
 // The command-line fallback of a copy: the tool copies beside the destination, and the copy, flushed
-// to the disk, is renamed over it, so the old file stays whole when the tool fails.
+// to the disk, is renamed over it (the folder flushed too), so the old file stays whole when the
+// tool fails.
 bool copyBesideWithCmd(const std::string& source, const std::string& dest) {
   static std::atomic<unsigned> copies{0};
   const std::string aside = dest + ".cp-" + std::to_string(::getpid()) + "-" + std::to_string(++copies);
   const bool copied = copyFileWithCmd(source, aside) && platform::fs::flushToDisk(aside);
-  if (copied && ::rename(aside.c_str(), dest.c_str()) == 0) return true;
+  if (copied && ::rename(aside.c_str(), dest.c_str()) == 0) {
+    const std::string folder = platform::fs::deletingLastPathComponent(dest);
+    if (platform::fs::flushToDisk(folder.empty() ? "." : folder)) return true;
+    // The copy stands, but is not known to be on the disk.
+    platform::log(source + " to " + dest + " -- err:" + userInfo(dest, lastError()));
+    return false;
+  }
   if (copied) platform::log(source + " to " + dest + " -- err:" + userInfo(dest, lastError()));
   std::error_code ignored;
   stdfs::remove_all(aside, ignored);

@@ -382,7 +382,9 @@ std::optional<Failure> installUnderLock(const PackageFile& file, const Package& 
 
   const std::string target = folder + "/" + bundleName + ".bundle";
   if (auto why = swapIn(staged, target, staging.path())) return ofDevice(*why);
-  platform::fs::flushToDisk(folder);
+  if (!platform::fs::flushToDisk(folder))
+    return ofDevice(
+        systemError("the new plug-in stands at " + target + ", but " + folder + " cannot be flushed to the disk"));
   // What is left in the staging folder, removed as it goes, is the old plug-in, if there was one.
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "device/runner/RootLock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -20,14 +21,16 @@ constexpr const char* kLockFile = "/var/run/run-device.lock";
 constexpr auto kHolderPatience = std::chrono::seconds(1);
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-// The pid the file holds; 0 while it holds none (its holder has not written it yet).
+// The pid the file holds; 0 while it holds none of a live process: its holder has not written it
+// yet, and what stands there may be left by a runner killed before it could empty the file.
 long holderOf(int fd) {
   char text[32] = {};
   const ssize_t length = ::pread(fd, text, sizeof text - 1, 0);
   if (length <= 0) return 0;
   char* end = nullptr;
   const long pid = std::strtol(text, &end, 10);
-  return end != text && *end == '\n' && pid > 0 ? pid : 0;
+  if (end == text || *end != '\n' || pid <= 0) return 0;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? pid : 0;
 }
 
 }  // namespace
@@ -71,7 +74,11 @@ RootLock::RootLock(const std::string& root) {
 }
 
 RootLock::~RootLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // Emptied while still held: a runner that finds the lock taken by the next one never reads this
+  // one's pid before the next one has written its own.
+  [[maybe_unused]] const int emptied = ::ftruncate(fd_, 0);
+  ::close(fd_);
 }
 
 }  // namespace runner

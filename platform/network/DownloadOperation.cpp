@@ -17,8 +17,10 @@ namespace platform::network {
 
 namespace {
 
-constexpr double kFallbackDownloadLimit = 256.0 * (1 << 20);
+constexpr std::uint64_t kFallbackDownloadLimit = std::uint64_t{256} << 20;
+constexpr std::uint64_t kLargestDownloadLimit = std::uint64_t{64} << 30;
 constexpr double kFallbackLeastRate = 1024;
+constexpr double kLargestLeastRate = 1 << 30;
 constexpr double kFallbackRateWindow = 60;
 constexpr std::string_view kTemporaryMark = ".download-";
 
@@ -48,15 +50,16 @@ DownloadOperation::DownloadOperation(std::string url, std::string targetPath)
 
 std::int64_t DownloadOperation::defaultDownloadLimit() {
   return static_cast<std::int64_t>(
-      platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLimit", kFallbackDownloadLimit));
+      platform::Bundle::mainBundle()->countSetting("HTTPDownloadLimit", kFallbackDownloadLimit, kLargestDownloadLimit));
 }
 
 double DownloadOperation::defaultLeastRate() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLeastRate", kFallbackLeastRate);
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadLeastRate", kFallbackLeastRate, kLargestLeastRate);
 }
 
 double DownloadOperation::defaultRateWindow() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadRateWindow", kFallbackRateWindow);
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDownloadRateWindow", kFallbackRateWindow,
+                                                       kLongestSettingSeconds);
 }
 
 int DownloadOperation::removeLeftoverTemporaries(const std::string& folder) {

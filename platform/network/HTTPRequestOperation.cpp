@@ -15,8 +15,11 @@ namespace {
 
 constexpr double kFallbackTimeout = 30;
 constexpr double kFallbackDeadline = 60;
-constexpr double kFallbackAnswerLimit = 1 << 20;
-constexpr double kFallbackHeaderLimit = 64 << 10;
+constexpr std::uint64_t kFallbackAnswerLimit = 1 << 20;
+constexpr std::uint64_t kFallbackHeaderLimit = 64 << 10;
+// The most a setting may ask of an answer held in memory, and of its headers.
+constexpr std::uint64_t kLargestAnswerLimit = std::uint64_t{1} << 30;
+constexpr std::uint64_t kLargestHeaderLimit = std::uint64_t{16} << 20;
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -27,21 +30,21 @@ std::string lowercase(std::string text) {
 }  // namespace
 
 double HTTPRequestOperation::defaultTimeoutInterval() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPTimeout", kFallbackTimeout);
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPTimeout", kFallbackTimeout, kLongestSettingSeconds);
 }
 
 double HTTPRequestOperation::defaultDeadline() {
-  return platform::Bundle::mainBundle()->positiveSetting("HTTPDeadline", kFallbackDeadline);
+  return platform::Bundle::mainBundle()->positiveSetting("HTTPDeadline", kFallbackDeadline, kLongestSettingSeconds);
 }
 
 std::int64_t HTTPRequestOperation::defaultMaximumContentLength() {
   return static_cast<std::int64_t>(
-      platform::Bundle::mainBundle()->positiveSetting("HTTPAnswerLimit", kFallbackAnswerLimit));
+      platform::Bundle::mainBundle()->countSetting("HTTPAnswerLimit", kFallbackAnswerLimit, kLargestAnswerLimit));
 }
 
 std::int64_t HTTPRequestOperation::defaultMaximumHeaderLength() {
   return static_cast<std::int64_t>(
-      platform::Bundle::mainBundle()->positiveSetting("HTTPHeaderLimit", kFallbackHeaderLimit));
+      platform::Bundle::mainBundle()->countSetting("HTTPHeaderLimit", kFallbackHeaderLimit, kLargestHeaderLimit));
 }
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperation::create(std::string url) {

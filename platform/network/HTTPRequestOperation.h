@@ -98,6 +98,9 @@ class HTTPRequestOperation : public std::enable_shared_from_this<HTTPRequestOper
   const platform::Data& responseData() const { return body_; }
   const std::optional<NetworkError>& error() const { return error_; }
 
+  // The longest time a setting may give (a day): longer is taken for a mistake, and its default
+  // stands. The byte limits are counts (a fraction rounds up), each with a largest value of its own.
+  static constexpr double kLongestSettingSeconds = 24 * 60 * 60;
   // The main bundle's "HTTPTimeout" setting, else 30 seconds.
   static double defaultTimeoutInterval();
   // The main bundle's "HTTPDeadline" setting, else 60 seconds.

@@ -253,22 +253,25 @@ TEST(HTTPTimeoutSetting, ReadFromTheMainBundle) {
   platform::fs::removeItem(folder);
 }
 
-// The deadlines and size limits: settings of the main bundle, each with its default.
+// The deadlines and size limits: settings of the main bundle, each with its default. A limit is
+// never turned off by a setting: a fraction of a byte counts as one, and what is no finite number in
+// range ("inf", "1e30") takes the default.
 TEST(HTTPLimitSettings, ReadFromTheMainBundle) {
   using platform::network::DownloadOperation;
   const struct {
     const char* key;
     double fallback;
+    double half;  // what "0.5" gives: a count rounds up
     double (*read)();
   } settings[] = {
-      {"HTTPDeadline", 60, [] { return HTTPRequestOperation::create("http://127.0.0.1/")->deadline(); }},
-      {"HTTPAnswerLimit", 1 << 20,
+      {"HTTPDeadline", 60, 0.5, [] { return HTTPRequestOperation::create("http://127.0.0.1/")->deadline(); }},
+      {"HTTPAnswerLimit", 1 << 20, 1,
        [] { return static_cast<double>(HTTPRequestOperation::create("http://127.0.0.1/")->maximumContentLength()); }},
-      {"HTTPHeaderLimit", 64 << 10,
+      {"HTTPHeaderLimit", 64 << 10, 1,
        [] { return static_cast<double>(HTTPRequestOperation::create("http://127.0.0.1/")->maximumHeaderLength()); }},
-      {"HTTPDownloadLeastRate", 1024, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->leastRate(); }},
-      {"HTTPDownloadRateWindow", 60, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->rateWindow(); }},
-      {"HTTPDownloadLimit", 256 << 20,
+      {"HTTPDownloadLeastRate", 1024, 0.5, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->leastRate(); }},
+      {"HTTPDownloadRateWindow", 60, 0.5, [] { return DownloadOperation::create("http://127.0.0.1/", "/x")->rateWindow(); }},
+      {"HTTPDownloadLimit", 256 << 20, 1,
        [] {
          return static_cast<double>(DownloadOperation::create("http://127.0.0.1/", "/x")->maximumContentLength());
        }},
@@ -277,8 +280,13 @@ TEST(HTTPLimitSettings, ReadFromTheMainBundle) {
   int n = 0;
   for (const auto& setting : settings) {
     for (const auto& [value, expected] :
-         std::vector<std::pair<std::optional<std::string>, double>>{{"1234", 1234}, {std::nullopt, setting.fallback},
-                                                                     {"lots", setting.fallback}}) {
+         std::vector<std::pair<std::optional<std::string>, double>>{{"1234", 1234},
+                                                                     {std::nullopt, setting.fallback},
+                                                                     {"lots", setting.fallback},
+                                                                     {"0.5", setting.half},
+                                                                     {"inf", setting.fallback},
+                                                                     {"1e30", setting.fallback},
+                                                                     {"-5", setting.fallback}}) {
       SCOPED_TRACE(std::string(setting.key) + " " + value.value_or("(absent)"));
       const std::string bundle = folder + "/B" + std::to_string(n++) + ".app";
       platform::fs::createDirectory(bundle, true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "WallpaperFixture.h"
 #include "shared/firesign/FireSignView.h"
@@ -190,6 +191,36 @@ TEST_F(RenderedFrameTest, FlameIsBrightestAtItsRootAndFadesUpwards) {
   EXPECT_GT(root.r, 1.6 * top.r);
   EXPECT_GT(top.r, 20);  // still burning up there
   EXPECT_LT(root.r, 250);  // not a saturated wall of red
+}
+
+// The pixels of the first sign's window (its arch over the flame, in points: x 40 to 280, y 150 to
+// 535, the arch's centre at (160, 270)), kept clear of the neon tube by `inset` points.
+template <typename Visit>
+void forEachWindowPixel(const platform::Image& frame, double inset, Visit visit) {
+  for (int y = 0; y < frame.pixelHeight(); ++y) {
+    for (int x = 0; x < frame.pixelWidth(); ++x) {
+      const double px = (x + 0.5) / 2, py = (y + 0.5) / 2;
+      if (px < 40 + inset || px > 280 - inset || py > 535 - inset) continue;
+      if (py < 270 && std::hypot(px - 160, py - 270) > 120 - inset) continue;
+      visit(pixelAt(frame, x, y));
+    }
+  }
+}
+
+TEST_F(RenderedFrameTest, FlameAtFullHeightFillsTheArchWithoutDarkHoles) {
+  const auto view = std::make_shared<FireSignView>(ui::Rect(0, 0, 320, 568));
+  view->setWallpaperGround(1);
+  view->setFireAmount(4.0f);  // a touch at the top
+  run(8);                     // longer than the longest lifetime: the flame at its full height
+  int inside = 0, dark = 0, saturated = 0;
+  forEachWindowPixel(*render(*view), 8, [&](const Argb& p) {
+    ++inside;
+    dark += p.r < 48;  // under a fifth of full red: a hole in the flame
+    saturated += p.r >= 250;
+  });
+  ASSERT_GT(inside, 100000);
+  EXPECT_LT(static_cast<double>(dark) / inside, 0.02);       // tongues of flame, no black holes between them
+  EXPECT_LT(static_cast<double>(saturated) / inside, 0.10);  // nor a flat wall of red
 }
 
 }  // namespace

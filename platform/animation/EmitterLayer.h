@@ -127,10 +127,12 @@ class EmitterLayer : public Layer {
   // Every live particle in drawing order, as of the last step (does not advance).
   void forEachParticle(const std::function<void(const ParticleState&)>& visit) const;
 
-  // What the last draw did: particles rasterised and pixels blended.
+  // What the last draw did: particles rasterised, pixels blended, and the threads that blended
+  // them (the drawing thread and its helpers).
   struct DrawStatistics {
     std::size_t particlesDrawn = 0;
     std::uint64_t pixelsBlended = 0;
+    unsigned threads = 1;
   };
   DrawStatistics lastDrawStatistics() const { return statistics_; }
 

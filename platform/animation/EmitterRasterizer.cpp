@@ -144,6 +144,9 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
   const bool additive = layer.renderMode_ == EmitterRenderMode::Additive;
   const bool newestFirst = layer.renderMode_ == EmitterRenderMode::OldestLast;
   const spans::Blender& blender = spans::activeBlender();
+  statistics.threads = estimatedPixels >= kParallelPixels && pixelsPerParticle_ >= kParallelPixelsPerParticle
+                           ? std::min(threadLimit(), static_cast<unsigned>(frame.bands))
+                           : 1;
   const auto blendAll = [&](const Target& target) {
     bandPixels_.assign(static_cast<std::size_t>(frame.bands), 0);
     platform::dispatch::apply(
@@ -151,7 +154,7 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
         [&](std::size_t band) {
           bandPixels_[band] = blendBand(target, blender, additive, newestFirst, frame, static_cast<int>(band));
         },
-        estimatedPixels >= kParallelPixels && pixelsPerParticle_ >= kParallelPixelsPerParticle ? threadLimit() : 1);
+        statistics.threads);
     return std::accumulate(bandPixels_.begin(), bandPixels_.end(), std::uint64_t{0});
   };
 

@@ -144,6 +144,10 @@ class EmitterLayer : public Layer {
   // big frames of big particles (EmitterRasterizer.h). For the whole process; meant for
   // measurements.
   static void setDrawingThreadLimit(unsigned threads);
+  // How many pixels to blend are worth a thread: a frame is blended by one thread for every full
+  // share, up to the limit above (0: the default share, a few milliseconds of one core's work). For
+  // the whole process; meant for measurements and tests.
+  static void setPixelsPerDrawingThread(std::uint64_t pixels);
 
   struct Simulation;
   struct Rasterizer;

@@ -1,7 +1,9 @@
 // Pixels of rendered frames: the fireworks' additive sparks only ever brighten the sky under them
 // and leave nothing behind once the birth rate is 0 and the lifetimes have run out; their bursts
 // are coloured balls, not white blobs, in a normal show and in a shake burst; the fire burns in
-// the colour of the shake count, through the clear middle of the sign, brightest at its root.
+// the colour of the shake count, through the clear middle of the sign, brightest at its root, and
+// at its full height fills the sign's arch without dark holes, drawn by one thread unless it is at
+// its tallest.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cmath>
 
 #include "WallpaperFixture.h"
+#include "platform/animation/EmitterLayer.h"
 #include "shared/firesign/FireSignView.h"
 #include "shared/fireworks/FireworkView.h"
 
@@ -221,6 +224,28 @@ TEST_F(RenderedFrameTest, FlameAtFullHeightFillsTheArchWithoutDarkHoles) {
   ASSERT_GT(inside, 100000);
   EXPECT_LT(static_cast<double>(dark) / inside, 0.02);       // tongues of flame, no black holes between them
   EXPECT_LT(static_cast<double>(saturated) / inside, 0.10);  // nor a flat wall of red
+}
+
+// The fire is costly only at its tallest: burning as it does (amount 2.0), one thread blends it; at
+// the top of the screen (amount 4.0) a few do, however many cores there are.
+TEST_F(RenderedFrameTest, TheFireIsSpreadOverFewThreadsAndOnlyAtItsTallest) {
+  ui::EmitterLayer::setDrawingThreadLimit(8);
+  const auto view = std::make_shared<FireSignView>(ui::Rect(0, 0, 320, 568));
+  view->setWallpaperGround(1);
+  const struct {
+    float amount;
+    unsigned fewest, most;
+  } cases[] = {{1.0f, 1, 1}, {2.0f, 1, 1}, {2.5f, 1, 2}, {4.0f, 2, 3}};
+  for (const auto& c : cases) {
+    view->setFireAmount(c.amount);
+    run(8);
+    render(*view);
+    const ui::EmitterLayer::DrawStatistics fire = view->fireEmitter()->lastDrawStatistics();
+    EXPECT_GE(fire.threads, c.fewest) << "amount " << c.amount << ", " << fire.pixelsBlended << " pixels";
+    EXPECT_LE(fire.threads, c.most) << "amount " << c.amount << ", " << fire.pixelsBlended << " pixels";
+    EXPECT_EQ(view->smokeEmitter()->lastDrawStatistics().threads, 1u);
+  }
+  ui::EmitterLayer::setDrawingThreadLimit(0);
 }
 
 }  // namespace

@@ -20,10 +20,14 @@ namespace {
 // share. A share is some 3 to 4 ms of one core's work on the machines we measure on, so a frame is
 // spread only when one core would spend half a 60 Hz frame or more on it (the fire sign burning as
 // it does, at amount 2.0, stays on one thread; at the top of the screen it takes two), and then in
-// few, large parts: each thread blends one stretch of neighbouring rows. More and smaller parts
-// cost more CPU time than they save: every thread woken, and every one that must fetch the frame's
-// rows and the particles' pictures into caches of its own, adds to it.
+// few, large parts: stretches of neighbouring rows. More threads and smaller parts cost more CPU
+// time than they save: every thread woken, and every one that must fetch the frame's rows and the
+// particles' pictures into caches of its own, adds to it.
 constexpr std::uint64_t kPixelsPerThread = 5000000;
+// The stretches a thread's share of the rows is cut into, handed out in turn: few enough to stay
+// large, enough that a thread held up by the machine does not hold up the frame (the others take
+// the stretches it has not begun).
+constexpr unsigned kStretchesPerThread = 4;
 // Nor are frames of particles of fewer pixels than this on average spread: for small ones (sparks)
 // the work of a particle is mostly handing its data from thread to thread (measured: a fireworks
 // burst of 35000 sparks of about 45 pixels each took 57% more CPU time on eight threads for 14% less
@@ -160,11 +164,14 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
   const bool newestFirst = layer.renderMode_ == EmitterRenderMode::OldestLast;
   const spans::Blender& blender = spans::activeBlender();
   statistics.threads = std::min(threadsFor(estimatedPixels, pixelsPerParticle_), static_cast<unsigned>(frame.bands));
-  splitBands(frame, statistics.threads);
+  const unsigned stretches =
+      statistics.threads > 1 ? std::min(statistics.threads * kStretchesPerThread, static_cast<unsigned>(frame.bands))
+                             : 1;
+  splitBands(frame, stretches);
   const auto blendAll = [&](const Target& target) {
-    stretchPixels_.assign(statistics.threads, 0);
+    stretchPixels_.assign(stretches, 0);
     platform::dispatch::apply(
-        statistics.threads,
+        stretches,
         [&](std::size_t stretch) {
           for (int band = stretchStart_[stretch]; band < stretchStart_[stretch + 1]; ++band) {
             stretchPixels_[stretch] += blendBand(target, blender, additive, newestFirst, frame, band);

@@ -8,9 +8,9 @@
 // A big frame of big particles is spread over a few threads (platform::dispatch::apply), one for
 // every share of its pixels (a few milliseconds of one core's work: setPixelsPerDrawingThread), in
 // two passes: the particles in as many runs, each run making its items and binning them by band (a
-// run's items stay together, in particle order), then the bands, cut into as many stretches of
-// neighbouring rows with about equal pixels, each thread blending one stretch band by band and each
-// band going through the runs in order. A frame of fewer pixels than two shares, or of small
+// run's items stay together, in particle order), then the bands, cut into a few stretches of
+// neighbouring rows a thread, with about equal pixels each, every stretch blended band by band by
+// one thread and each band going through the runs in order. A frame of fewer pixels than two shares, or of small
 // particles (whose handing from thread to thread costs more than the threads save), is drawn by the
 // calling thread alone, as is every frame while the drawing thread limit is 1. Either way every
 // pixel sees its particles in the same order: the pixels do not depend on the threads.

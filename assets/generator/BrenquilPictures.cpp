@@ -1,12 +1,13 @@
 // The pictures of the Brenquil bundle (the fire sign): the fire and smoke particles, tinted by the
 // emitter's colours, and the seven front images "firesing_froreground_<n>.data": a dark wall with
 // a neon sign whose tube frames a clear window, through which the flame burning 100 points above
-// the bottom edge shows. All scrambled PNG; the fire 24 by 40 pixels, the smoke 64 by 64, the front
+// the bottom edge shows. All scrambled PNG; the fire 16 by 44 pixels, the smoke 64 by 64, the front
 // images 640 by 1136. The application's fire-sign preview carries the same particles and, as
 // "firesign_front.data", the first sign without its word (the lock screen's clock stands there).
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,63 +23,25 @@ using night::kDesignWidth;
 using night::kPictureHeight;
 using night::kPictureWidth;
 
-constexpr int kFireWidth = 24, kFireHeight = 40;
+// The particles' pictures, in pixels (a particle is drawn at a point a pixel, then grows with its
+// scale). The fire's size is also its cost: every pixel of every flame is blended, thousands of
+// flames a frame.
+constexpr int kFireWidth = 16, kFireHeight = 44;
 constexpr int kSmokePixels = 64;
-
-// A smooth random wave along one axis, 0 to 1: fixed random values at whole steps, eased between.
-class Wave {
- public:
-  explicit Wave(std::uint64_t seed) {
-    Random random(seed);
-    for (double& v : values_) v = random.uniform();
-  }
-  double operator()(double t) const {
-    const double f = std::floor(t), a = t - f;
-    const auto i = static_cast<std::size_t>(static_cast<long long>(f) & 15);
-    const double ease = a * a * (3 - 2 * a);
-    return values_[i] + (values_[(i + 1) & 15] - values_[i]) * ease;
-  }
-
- private:
-  double values_[16];
-};
 
 double smoothstep(double edge0, double edge1, double x) {
   const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
   return t * t * (3 - 2 * t);
 }
 
-// One tongue of a flame: 0 to 1 inside an outline that is round at its base (v = 0) and narrows
-// to a point at its tip (v = 1), with licking edges and a leaning tip; u runs across, 0 on the
-// axis, 1 at the widest.
-double tongue(double u, double v, const Wave& left, const Wave& right, double lean) {
-  if (v <= 0 || v >= 1) return 0;
-  double half = v < 0.22 ? std::sqrt(std::max(0.0, 1 - std::pow((0.22 - v) / 0.22, 2)))  // the round base
-                         : std::pow(1 - (v - 0.22) / 0.78, 1.2);                           // the taper
-  const double d = u - lean * v * v;
-  half *= 1 + 0.8 * v * (2 * (d < 0 ? left : right)(v * 6) - 1);
-  if (half <= 0) return 0;
-  return smoothstep(0, 0.35, 1 - std::fabs(d) / half);
-}
+// A grey texel: its level (0 black, 1 white) and its alpha, 0 to 1.
+struct GreyTexel {
+  double level = 1, alpha = 0;
+};
 
-// The fire particle: a flame of three tongues, white so that the cell's colour alone tints it. A
-// tall middle tongue with a hot core low in it and two smaller licks leaning out at its sides,
-// all fading upwards into flickering tips: the rising particles add up to a flame bright at its
-// root and ragged at its top.
-void fireParticle(GraphicsContext& context, Size size) {
-  const Wave a(seedOf("Fire a")), b(seedOf("Fire b")), c(seedOf("Fire c")), d(seedOf("Fire d"));
-  const Wave e(seedOf("Fire e")), f(seedOf("Fire f"));
-  const double w = size.width, h = size.height;
-  auto alphaAt = [&](Point p) {
-    const double u = (p.x - w / 2) / (w / 2), v = 1 - p.y / h;  // u across (-1 to 1), v up from the base
-    const double middle = tongue(u / 0.62, (v - 0.02) / 0.96, a, b, 0.18);
-    const double leftLick = tongue((u + 0.42) / 0.34, (v - 0.08) / 0.55, c, d, -0.6);
-    const double rightLick = tongue((u - 0.4) / 0.3, (v - 0.12) / 0.5, e, f, 0.55);
-    const double shape = 1 - (1 - middle) * (1 - 0.8 * leftLick) * (1 - 0.8 * rightLick);
-    const double core = std::exp(-std::pow(u / 0.26, 2) - std::pow((v - 0.26) / 0.26, 2));
-    const double body = 0.7 * std::pow(std::max(0.0, 1 - v), 0.8);
-    return shape * std::min(1.0, body + 0.85 * core);
-  };
+// Fills the context's bitmap texel by texel, premultiplied, with what `texel` gives at the centre
+// of each (in the context's coordinates).
+void paintTexels(GraphicsContext& context, const std::function<GreyTexel(Point)>& texel) {
   const auto target = context.pixelTarget();
   if (!target) return;
   context.flush();
@@ -86,22 +49,65 @@ void fireParticle(GraphicsContext& context, Size size) {
   for (int y = 0; y < target->height; ++y) {
     std::uint32_t* line = target->pixels + static_cast<std::ptrdiff_t>(y) * target->stride;
     for (int x = 0; x < target->width; ++x) {
-      const auto level = static_cast<std::uint32_t>(std::lround(255 * alphaAt(toPoints.apply({x + 0.5, y + 0.5}))));
-      line[x] = level * 0x01010101u;  // premultiplied white
+      const GreyTexel t = texel(toPoints.apply({x + 0.5, y + 0.5}));
+      const double alpha = std::clamp(t.alpha, 0.0, 1.0);
+      const auto a = static_cast<std::uint32_t>(std::lround(255 * alpha));
+      const auto g = static_cast<std::uint32_t>(std::lround(255 * alpha * std::clamp(t.level, 0.0, 1.0)));
+      line[x] = a << 24 | g << 16 | g << 8 | g;
     }
   }
 }
 
-// The smoke particle: a grey puff of a few overlapping soft discs.
+// The fire particle: one soft tongue of flame, white so that the cell's colour alone tints it. Its
+// core, low in it, is bright; from there it fades out to clear at a rounded base, at its sides and,
+// more slowly and dimmer, up a narrowing tip, with no hard edge anywhere. The emitter adds up
+// thousands of them: a glowing body of flame, bright at its root, that breaks up into rising tongues
+// (the picture is narrow and tall for that) rather than into round blotches with dark holes between.
+void fireParticle(GraphicsContext& context, Size size) {
+  constexpr double kCore = 0.35;   // the core's height, from the base (0) to the tip (1)
+  constexpr double kTaper = 0.45;  // how much of its width the tongue loses up to its tip
+  constexpr double kTipDimming = 0.5;
+  constexpr double kHotCore = 0.4;  // a brighter heart within the core
+  const double w = size.width, h = size.height;
+  paintTexels(context, [&](Point p) {
+    const double u = (p.x - w / 2) / (w / 2), v = 1 - p.y / h;  // u across (-1 to 1), v up from the base
+    const double up = std::max(0.0, v - kCore) / (1 - kCore);   // 0 at the core, 1 at the tip
+    const double across = u / (1 - kTaper * up), along = v < kCore ? (kCore - v) / kCore : up;
+    const double distance = across * across + along * along;  // 0 at the core, 1 at the outline
+    if (distance >= 1) return GreyTexel{};
+    const double body = std::pow(1 - distance, 0.75) + kHotCore * std::exp(-distance / 0.08);
+    return GreyTexel{1, (1 - kTipDimming * up) * std::min(1.0, body)};
+  });
+}
+
+// The smoke particle: a soft, translucent dark-grey puff of a few overlapping round wisps, clear at
+// the picture's rim.
 void smokeParticle(GraphicsContext& context, Size size) {
+  constexpr double kGrey = 0.4, kDensest = 0.45;
+  struct Wisp {
+    Point centre;
+    double radius, density;
+  };
   Random random(seedOf("Smoke"));
   const double r = std::min(size.width, size.height) / 2;
-  const Point c{size.width / 2, size.height / 2};
-  for (int i = 0; i < 9; ++i) {
-    const double a = random.uniform(0, 2 * kPi), d = random.uniform(0, r * 0.35);
-    softDisc(context, {c.x + std::cos(a) * d, c.y + std::sin(a) * d}, r * random.uniform(0.4, 0.62),
-             Color(0.75, 0.75, 0.75, 0.28));
+  const Point middle{size.width / 2, size.height / 2};
+  std::vector<Wisp> wisps;
+  for (int i = 0; i < 7; ++i) {
+    const double a = random.uniform(0, 2 * kPi), d = random.uniform(0, r * 0.3);
+    wisps.push_back({{middle.x + std::cos(a) * d, middle.y + std::sin(a) * d},
+                     r * random.uniform(0.45, 0.65),
+                     random.uniform(0.25, 0.5)});
   }
+  paintTexels(context, [&](Point p) {
+    double clear = 1;
+    for (const Wisp& wisp : wisps) {
+      const double q =
+          (std::pow(p.x - wisp.centre.x, 2) + std::pow(p.y - wisp.centre.y, 2)) / (wisp.radius * wisp.radius);
+      if (q < 1) clear *= 1 - wisp.density * (1 - q) * (1 - q);
+    }
+    const double rim = 1 - smoothstep(0.8, 1.0, std::hypot(p.x - middle.x, p.y - middle.y) / r);
+    return GreyTexel{kGrey, kDensest * (1 - clear) * rim};
+  });
 }
 
 enum class Shape { Arch, RoundedRect, Oval, Octagon, Shield, Lozenge, Gothic };

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -99,9 +100,13 @@ bool checkAgreement(Bench& b, const bench::Scene& scene, const std::string& pngF
   const QImage oursFrame = toQImage(*ours);
   const bench::FrameAgreement agreement = bench::compareFrames(oursFrame, b.painterFrame);
   std::uint64_t blended = 0;
-  for (const auto& layer : scene.layers) blended += layer->lastDrawStatistics().pixelsBlended;
-  std::printf("%s, %zu live particles blending %.2f megapixels: %s: %s\n", scene.name.c_str(),
-              scene.particleCount(), static_cast<double>(blended) / 1e6,
+  unsigned threads = 0;
+  for (const auto& layer : scene.layers) {
+    blended += layer->lastDrawStatistics().pixelsBlended;
+    threads = std::max(threads, layer->lastDrawStatistics().threads);
+  }
+  std::printf("%s, %zu live particles blending %.2f megapixels on %u thread%s: %s: %s\n", scene.name.c_str(),
+              scene.particleCount(), static_cast<double>(blended) / 1e6, threads, threads == 1 ? "" : "s",
               agreement.agrees() ? "the frames agree" : "THE FRAMES DISAGREE", agreement.describe().c_str());
   if (!pngFolder.empty()) {
     const std::string stem = pngFolder + "/" + stemOf(scene.name);

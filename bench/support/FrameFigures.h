@@ -21,6 +21,7 @@ struct FrameFigures {
   int drawn = 0;         // frames in which the screen was drawn (where a benchmark tells)
   double particles = 0;  // median of the live particles of the emitters shown (where there are any)
   double birthRate = 0;  // the emitters' largest birth rate (factor) during the frames
+  unsigned threads = 0;  // the most threads an emitter drew a frame with (where there are emitters)
 };
 
 // The process's CPU time so far (every thread), in milliseconds.

@@ -25,10 +25,11 @@ void collectEmitters(const ui::Layer& layer, std::vector<ui::EmitterLayer*>& out
 }
 
 void printFigures(const char* mode, const FrameFigures& f) {
-  std::printf("  %-18s median %7.3f  p99 %7.3f  worst %7.3f ms  cpu %7.3f ms a frame (%5.1f%% of a core)"
-              "  drawn %d/%d  particles %.0f  birth rate %.1f\n",
-              mode, f.median, f.p99, f.worst, f.cpu, f.cpu / (kFrameSeconds * 1000) * 100, f.drawn, f.frames,
-              f.particles, f.birthRate);
+  std::printf(
+      "  %-18s median %7.3f  p99 %7.3f  worst %7.3f ms  cpu %7.3f ms a frame (%5.1f%% of a core)"
+      "  drawn %d/%d  particles %.0f  birth rate %.1f  threads %u\n",
+      mode, f.median, f.p99, f.worst, f.cpu, f.cpu / (kFrameSeconds * 1000) * 100, f.drawn, f.frames, f.particles,
+      f.birthRate, f.threads);
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -46,6 +47,7 @@ FrameFigures timeScreenFrames(ui::Window& window, int frames, const std::string&
   collectEmitters(window.layer(), emitters);
   std::vector<double> particles;
   double birthRate = 0;
+  unsigned threads = 0;
   int drawn = 0;
   FrameTimer timer;
   for (int f = 0; f < frames; ++f) {
@@ -64,6 +66,7 @@ FrameFigures timeScreenFrames(ui::Window& window, int frames, const std::string&
     for (ui::EmitterLayer* emitter : emitters) {
       live += emitter->particleCount();
       birthRate = std::max(birthRate, static_cast<double>(emitter->birthRate()));
+      if (draw) threads = std::max(threads, emitter->lastDrawStatistics().threads);
     }
     particles.push_back(static_cast<double>(live));
     if (f == frames - 1 && !pngPath.empty()) {
@@ -74,6 +77,7 @@ FrameFigures timeScreenFrames(ui::Window& window, int frames, const std::string&
   figures.drawn = drawn;
   figures.particles = medianOf(particles);
   figures.birthRate = birthRate;
+  figures.threads = threads;
   return figures;
 }
 

@@ -127,10 +127,12 @@ class EmitterLayer : public Layer {
   // Every live particle in drawing order, as of the last step (does not advance).
   void forEachParticle(const std::function<void(const ParticleState&)>& visit) const;
 
-  // What the last draw did: particles rasterised and pixels blended.
+  // What the last draw did: particles rasterised, pixels blended, and the threads that blended
+  // them (the drawing thread and its helpers).
   struct DrawStatistics {
     std::size_t particlesDrawn = 0;
     std::uint64_t pixelsBlended = 0;
+    unsigned threads = 1;
   };
   DrawStatistics lastDrawStatistics() const { return statistics_; }
 
@@ -142,6 +144,10 @@ class EmitterLayer : public Layer {
   // big frames of big particles (EmitterRasterizer.h). For the whole process; meant for
   // measurements.
   static void setDrawingThreadLimit(unsigned threads);
+  // How many pixels to blend are worth a thread: a frame is blended by one thread for every full
+  // share, up to the limit above (0: the default share, a few milliseconds of one core's work). For
+  // the whole process; meant for measurements and tests.
+  static void setPixelsPerDrawingThread(std::uint64_t pixels);
 
   struct Simulation;
   struct Rasterizer;

@@ -15,13 +15,23 @@ namespace ui {
 
 namespace {
 
-// Frames with fewer pixels to blend than this are blended by the calling thread alone.
-constexpr std::uint64_t kParallelPixels = 120000;
-// Nor are particles of fewer pixels than this on average: for small ones (sparks) the work of a
-// particle is mostly handing its data from thread to thread, which costs the threads more than they
-// save (measured: a fireworks burst of 35000 sparks of about 45 pixels each took 57% more CPU time
-// on eight threads for 14% less time a frame; a fire of 8000 flames of about 1000 pixels, the same
-// CPU time for half the time a frame).
+// How much of a frame's blending is worth a thread: the drawing thread blends a frame alone up to
+// twice this many pixels (of the particles' boxes), and one more thread joins for every further
+// share. A share is some 3 to 4 ms of one core's work on the machines we measure on, so a frame is
+// spread only when one core would spend half a 60 Hz frame or more on it (the fire sign burning as
+// it does, at amount 2.0, stays on one thread; at the top of the screen it takes two), and then in
+// few, large parts: stretches of neighbouring rows. More threads and smaller parts cost more CPU
+// time than they save: every thread woken, and every one that must fetch the frame's rows and the
+// particles' pictures into caches of its own, adds to it.
+constexpr std::uint64_t kPixelsPerThread = 5000000;
+// The stretches a thread's share of the rows is cut into, handed out in turn: few enough to stay
+// large, enough that a thread held up by the machine does not hold up the frame (the others take
+// the stretches it has not begun).
+constexpr unsigned kStretchesPerThread = 4;
+// Nor are frames of particles of fewer pixels than this on average spread: for small ones (sparks)
+// the work of a particle is mostly handing its data from thread to thread (measured: a fireworks
+// burst of 35000 sparks of about 45 pixels each took 57% more CPU time on eight threads for 14% less
+// time a frame).
 constexpr double kParallelPixelsPerParticle = 256;
 // Particles are made into items in runs of this many; fewer than two runs' worth are made by the
 // calling thread alone.
@@ -31,6 +41,7 @@ constexpr unsigned kMostDrawingThreads = 8;
 constexpr int kMostOffscreenPixels = 4096;
 
 std::atomic<unsigned> drawingThreadLimitSetting{0};  // 0: the cores the process may use
+std::atomic<std::uint64_t> pixelsPerThreadSetting{kPixelsPerThread};
 
 // lround(value x 256), kept within 0...256 (not a number: 0).
 std::uint16_t tintChannel(double value) {
@@ -88,6 +99,12 @@ unsigned EmitterLayer::Rasterizer::threadLimit() {
   return std::min(setting > 0 ? setting : platform::dispatch::availableCores(), kMostDrawingThreads);
 }
 
+unsigned EmitterLayer::Rasterizer::threadsFor(std::uint64_t pixels, double pixelsPerParticle) {
+  if (!(pixelsPerParticle >= kParallelPixelsPerParticle)) return 1;
+  const std::uint64_t share = std::max<std::uint64_t>(1, pixelsPerThreadSetting.load(std::memory_order_relaxed));
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(pixels / share, 1, threadLimit()));
+}
+
 EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& layer, const Simulation& simulation,
                                                             GraphicsContext& context) {
   DrawStatistics statistics;
@@ -116,11 +133,12 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
 
   if (pyramids_.size() > 32) pyramids_.clear();  // pictures come and go rarely: start afresh
   prepareCells(simulation);
-  // Whether threads pay: the particles of the last frame told how big they are.
-  const unsigned threads = pixelsPerParticle_ >= kParallelPixelsPerParticle ? threadLimit() : 1;
+  // Whether threads pay, and how many: the last frame told how much there is to blend.
+  const unsigned makers = threadsFor(lastEstimatedPixels_, pixelsPerParticle_);
   frame.byDepth = layer.renderMode_ == EmitterRenderMode::BackToFront;
   const bool byDepth = frame.byDepth;
-  runCount_ = threads > 1 && !byDepth && count >= 2 * kRunParticles ? (count + kRunParticles - 1) / kRunParticles : 1;
+  runCount_ =
+      makers > 1 && !byDepth && count >= 2 * kRunParticles ? std::min<std::size_t>(makers, count / kRunParticles) : 1;
   if (runs_.size() < runCount_) runs_.resize(runCount_);
   platform::dispatch::apply(
       runCount_,
@@ -130,12 +148,13 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
         if (byDepth) sortByDepth(run);
         binItems(run, frame);
       },
-      threads);
+      makers);
   std::uint64_t estimatedPixels = 0;
   for (std::size_t r = 0; r < runCount_; ++r) {
     statistics.particlesDrawn += runs_[r].items.size();
     estimatedPixels += runs_[r].estimatedPixels;
   }
+  lastEstimatedPixels_ = estimatedPixels;
   pixelsPerParticle_ = statistics.particlesDrawn > 0
                            ? static_cast<double>(estimatedPixels) / static_cast<double>(statistics.particlesDrawn)
                            : 0;
@@ -144,15 +163,22 @@ EmitterLayer::DrawStatistics EmitterLayer::Rasterizer::draw(const EmitterLayer& 
   const bool additive = layer.renderMode_ == EmitterRenderMode::Additive;
   const bool newestFirst = layer.renderMode_ == EmitterRenderMode::OldestLast;
   const spans::Blender& blender = spans::activeBlender();
+  statistics.threads = std::min(threadsFor(estimatedPixels, pixelsPerParticle_), static_cast<unsigned>(frame.bands));
+  const unsigned stretches =
+      statistics.threads > 1 ? std::min(statistics.threads * kStretchesPerThread, static_cast<unsigned>(frame.bands))
+                             : 1;
+  splitBands(frame, stretches);
   const auto blendAll = [&](const Target& target) {
-    bandPixels_.assign(static_cast<std::size_t>(frame.bands), 0);
+    stretchPixels_.assign(stretches, 0);
     platform::dispatch::apply(
-        static_cast<std::size_t>(frame.bands),
-        [&](std::size_t band) {
-          bandPixels_[band] = blendBand(target, blender, additive, newestFirst, frame, static_cast<int>(band));
+        stretches,
+        [&](std::size_t stretch) {
+          for (int band = stretchStart_[stretch]; band < stretchStart_[stretch + 1]; ++band) {
+            stretchPixels_[stretch] += blendBand(target, blender, additive, newestFirst, frame, band);
+          }
         },
-        estimatedPixels >= kParallelPixels && pixelsPerParticle_ >= kParallelPixelsPerParticle ? threadLimit() : 1);
-    return std::accumulate(bandPixels_.begin(), bandPixels_.end(), std::uint64_t{0});
+        statistics.threads);
+    return std::accumulate(stretchPixels_.begin(), stretchPixels_.end(), std::uint64_t{0});
   };
 
   if (pixels) {
@@ -312,6 +338,34 @@ void EmitterLayer::Rasterizer::binItems(Run& run, const Frame& frame) {
   cursor.back() = static_cast<std::uint32_t>(run.bandItems.size());
 }
 
+void EmitterLayer::Rasterizer::splitBands(const Frame& frame, unsigned stretches) {
+  stretchStart_.assign(stretches + 1, frame.bands);
+  stretchStart_[0] = 0;
+  if (stretches < 2) return;
+  // The pixels of each band (the rows of the particles' boxes that lie in it), then cuts where the
+  // running sum passes each stretch's part of the whole.
+  std::vector<std::uint64_t>& weight = bandWeights_;
+  weight.assign(static_cast<std::size_t>(frame.bands), 0);
+  const int top = frame.clip.y0;
+  for (std::size_t r = 0; r < runCount_; ++r) {
+    for (const Item& item : runs_[r].items) {
+      const auto width = static_cast<std::uint64_t>(item.x1 - item.x0);
+      for (int y = item.y0; y < item.y1;) {
+        const int band = (y - top) / kBandHeight, end = std::min(item.y1, top + (band + 1) * kBandHeight);
+        weight[static_cast<std::size_t>(band)] += width * static_cast<std::uint64_t>(end - y);
+        y = end;
+      }
+    }
+  }
+  const std::uint64_t total = std::accumulate(weight.begin(), weight.end(), std::uint64_t{0});
+  std::uint64_t sum = 0;
+  unsigned next = 1;
+  for (int band = 0; band < frame.bands && next < stretches; ++band) {
+    sum += weight[static_cast<std::size_t>(band)];
+    while (next < stretches && sum * stretches >= total * next) stretchStart_[next++] = band + 1;
+  }
+}
+
 std::uint64_t EmitterLayer::Rasterizer::blendBand(const Target& target, const spans::Blender& blender, bool additive,
                                                   bool newestFirst, const Frame& frame, int band) const {
   const int rowTop = frame.clip.y0 + band * kBandHeight, rowBottom = std::min(frame.clip.y1, rowTop + kBandHeight);
@@ -391,6 +445,10 @@ std::uint64_t EmitterLayer::Rasterizer::blendRows(const Target& target, const sp
 
 void EmitterLayer::setDrawingThreadLimit(unsigned threads) {
   drawingThreadLimitSetting.store(threads, std::memory_order_relaxed);
+}
+
+void EmitterLayer::setPixelsPerDrawingThread(std::uint64_t pixels) {
+  pixelsPerThreadSetting.store(pixels > 0 ? pixels : kPixelsPerThread, std::memory_order_relaxed);
 }
 
 SpritePyramid* EmitterLayer::Rasterizer::pyramidFor(const std::shared_ptr<platform::Image>& image) {

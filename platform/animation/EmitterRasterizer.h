@@ -5,12 +5,15 @@
 // thread, so that every pixel sees its particles in order. The pixels are written straight into
 // the context's bitmap; a context without one gets the particles through an offscreen bitmap.
 //
-// A big frame of big particles is spread over threads (platform::dispatch::apply) in two passes: the
-// particles in runs of a few thousand, each run making its items and binning them by band (a run's
-// items stay together, in particle order), then the bands, each going through the runs in order. A
-// frame of few pixels, or of small particles (whose handing from thread to thread costs more than
-// the threads save), is drawn by the calling thread alone, as is every frame while the drawing
-// thread limit is 1.
+// A big frame of big particles is spread over a few threads (platform::dispatch::apply), one for
+// every share of its pixels (a few milliseconds of one core's work: setPixelsPerDrawingThread), in
+// two passes: the particles in as many runs, each run making its items and binning them by band (a
+// run's items stay together, in particle order), then the bands, cut into a few stretches of
+// neighbouring rows a thread, with about equal pixels each, every stretch blended band by band by
+// one thread and each band going through the runs in order. A frame of fewer pixels than two shares, or of small
+// particles (whose handing from thread to thread costs more than the threads save), is drawn by the
+// calling thread alone, as is every frame while the drawing thread limit is 1. Either way every
+// pixel sees its particles in the same order: the pixels do not depend on the threads.
 //
 // Whatever the geometry (a transform, clip, position, size or scale that is huge, infinite or not a
 // number), nothing is written outside the clip of the target and no texel is read outside its
@@ -58,6 +61,10 @@ struct EmitterLayer::Rasterizer {
   // How many threads may draw one frame of an emitter: the setting of setDrawingThreadLimit, or the
   // cores the process may use (at most 8).
   static unsigned threadLimit();
+  // How many threads blend a frame of that many pixels (of the particles' boxes) of particles of
+  // that size on average: one for every full share of setPixelsPerDrawingThread, at least one, at
+  // most the limit; one for small particles.
+  static unsigned threadsFor(std::uint64_t pixels, double pixelsPerParticle);
 
  private:
   // The device pixels that may be drawn.
@@ -96,6 +103,9 @@ struct EmitterLayer::Rasterizer {
                           double k, double rotation, platform::Point centre, const Clip& clip);
   static void sortByDepth(Run& run);
   static void binItems(Run& run, const Frame& frame);
+  // Cuts the bands into `stretches` stretches of neighbouring bands with about as many pixels each
+  // (stretch s: bands stretchStart_[s] up to stretchStart_[s + 1]).
+  void splitBands(const Frame& frame, unsigned stretches);
   std::uint64_t blendBand(const Target& target, const spans::Blender& blender, bool additive, bool newestFirst,
                           const Frame& frame, int band) const;
   static std::uint64_t blendTurned(const Target& target, const spans::Blender& blender, bool additive,
@@ -108,8 +118,12 @@ struct EmitterLayer::Rasterizer {
   std::vector<CellPicture> cellPictures_;  // by cell of the simulation
   std::vector<Run> runs_;                  // kept from frame to frame, with their memory
   std::size_t runCount_ = 0;               // those of this frame
-  std::vector<std::uint64_t> bandPixels_;  // pixels blended, by band
-  double pixelsPerParticle_ = 0;           // of the last frame: whether threads pay
+  std::vector<int> stretchStart_;          // stretches + 1 entries
+  std::vector<std::uint64_t> bandWeights_;    // pixels to blend, by band (when cut into stretches)
+  std::vector<std::uint64_t> stretchPixels_;  // pixels blended, by stretch
+  // Of the last frame: whether threads pay, and how many.
+  std::uint64_t lastEstimatedPixels_ = 0;
+  double pixelsPerParticle_ = 0;
   static constexpr int kBandHeight = 16;
 };
 

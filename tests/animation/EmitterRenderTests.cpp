@@ -1,6 +1,7 @@
 // The emitter's drawing, checked by pixels: additive and over blending (with either set of blending
 // loops), tint, size at the context's scale, orientation, nothing drawn once the particles are gone,
-// the same pixels on one thread and on several in every render mode, nothing drawn outside the clip
+// the same pixels on one thread and on several in every render mode, a thread for every share of a
+// frame's pixels (one for small particles), nothing drawn outside the clip
 // whatever the geometry, and its place among sublayers.
 
 #include <gtest/gtest.h>
@@ -187,9 +188,23 @@ TEST_F(EmitterDrawing, CellWithoutContentsDrawsNothing) {
   EXPECT_EQ(render(Color::black())->pixel(20, 20), 0xff000000u);
 }
 
+// The process-wide drawing thread settings, put back to their defaults when a test ends.
+class DrawingThreads {
+ public:
+  DrawingThreads(unsigned limit, std::uint64_t pixelsPerThread) { set(limit, pixelsPerThread); }
+  ~DrawingThreads() { set(0, 0); }
+  DrawingThreads(const DrawingThreads&) = delete;
+  DrawingThreads& operator=(const DrawingThreads&) = delete;
+  static void set(unsigned limit, std::uint64_t pixelsPerThread) {
+    EmitterLayer::setDrawingThreadLimit(limit);
+    EmitterLayer::setPixelsPerDrawingThread(pixelsPerThread);
+  }
+};
+
 TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
   // Enough big particles to be made and blended by several threads, still and turned, in every
   // render mode: the pixels must not depend on it.
+  const DrawingThreads threads(0, 20000);  // small shares: this little frame is spread
   const ui::EmitterRenderMode modes[] = {ui::EmitterRenderMode::Additive, ui::EmitterRenderMode::Unordered,
                                          ui::EmitterRenderMode::OldestFirst, ui::EmitterRenderMode::OldestLast,
                                          ui::EmitterRenderMode::BackToFront};
@@ -209,11 +224,13 @@ TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
       layer->setRenderMode(mode);
       clock.advance(1.5);
       ASSERT_GT(layer->particleCount(), 8000u);
-      ui::EmitterLayer::setDrawingThreadLimit(1);
+      DrawingThreads::set(1, 20000);
       const auto first = render(Color::black(), 2);  // the drawing thread alone
-      ui::EmitterLayer::setDrawingThreadLimit(0);
+      EXPECT_EQ(layer->lastDrawStatistics().threads, 1u);
+      DrawingThreads::set(4, 20000);
       const auto second = render(Color::black(), 2);
       EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 120000u);
+      EXPECT_EQ(layer->lastDrawStatistics().threads, 4u);
       int differences = 0;
       for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 80; ++x) differences += first->pixel(x, y) != second->pixel(x, y) ? 1 : 0;
@@ -222,6 +239,40 @@ TEST_F(EmitterDrawing, ManyParticlesSpreadOverThreadsDrawAlike) {
       EXPECT_NE(first->pixel(40, 40), 0xff000000u);
     }
   }
+}
+
+// How many threads blend a frame: one for every full share of its pixels, at most the limit; the
+// drawing thread alone below two shares, and for small particles however many there are.
+TEST_F(EmitterDrawing, AFrameIsSpreadOverAThreadForEveryShareOfItsPixels) {
+  cell->setBirthRate(3000);
+  cell->setLifetime(2);
+  cell->setVelocity(15);
+  cell->setEmissionRange(7);
+  cell->setColor(Color(0.1, 0.05, 0.02, 0.5));
+  cell->setScale(3);  // 48 x 48 pixels at scale 2, opaque: every pixel of its box is blended
+  clock.advance(1.5);
+  DrawingThreads threads(1, 0);
+  const auto alone = render(Color::black(), 2);
+  const std::uint64_t pixels = layer->lastDrawStatistics().pixelsBlended;
+  ASSERT_GT(pixels, 1000000u);
+  const struct {
+    double shares;  // the frame's pixels in shares
+    unsigned limit, threads;
+  } cases[] = {{1, 8, 1}, {1.9, 8, 1}, {2, 8, 2}, {3.5, 8, 3}, {4.5, 4, 4}, {40, 3, 3}};
+  for (const auto& c : cases) {
+    DrawingThreads::set(c.limit, static_cast<std::uint64_t>(static_cast<double>(pixels) / c.shares));
+    const auto frame = render(Color::black(), 2);
+    EXPECT_EQ(layer->lastDrawStatistics().threads, c.threads) << c.shares << " shares, limit " << c.limit;
+    EXPECT_EQ(layer->lastDrawStatistics().pixelsBlended, pixels);
+    EXPECT_EQ(frame->pixel(40, 40), alone->pixel(40, 40));
+  }
+
+  cell->setScale(0.5);  // 8 x 8 pixels: sparks
+  clock.advance(2.5);   // the big particles gone
+  DrawingThreads::set(8, 1);
+  render(Color::black(), 2);
+  EXPECT_GT(layer->lastDrawStatistics().pixelsBlended, 100000u);
+  EXPECT_EQ(layer->lastDrawStatistics().threads, 1u);
 }
 
 // Geometry no screen should have (a profile with an infinite screen height, a position or scale

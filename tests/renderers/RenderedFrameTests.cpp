@@ -1,13 +1,17 @@
 // Pixels of rendered frames: the fireworks' additive sparks only ever brighten the sky under them
 // and leave nothing behind once the birth rate is 0 and the lifetimes have run out; their bursts
 // are coloured balls, not white blobs, in a normal show and in a shake burst; the fire burns in
-// the colour of the shake count, through the clear middle of the sign, brightest at its root.
+// the colour of the shake count, through the clear middle of the sign, brightest at its root, and
+// at its full height fills the sign's arch without dark holes, drawn by one thread unless it is at
+// its tallest.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "WallpaperFixture.h"
+#include "platform/animation/EmitterLayer.h"
 #include "shared/firesign/FireSignView.h"
 #include "shared/fireworks/FireworkView.h"
 
@@ -190,6 +194,58 @@ TEST_F(RenderedFrameTest, FlameIsBrightestAtItsRootAndFadesUpwards) {
   EXPECT_GT(root.r, 1.6 * top.r);
   EXPECT_GT(top.r, 20);  // still burning up there
   EXPECT_LT(root.r, 250);  // not a saturated wall of red
+}
+
+// The pixels of the first sign's window (its arch over the flame, in points: x 40 to 280, y 150 to
+// 535, the arch's centre at (160, 270)), kept clear of the neon tube by `inset` points.
+template <typename Visit>
+void forEachWindowPixel(const platform::Image& frame, double inset, Visit visit) {
+  for (int y = 0; y < frame.pixelHeight(); ++y) {
+    for (int x = 0; x < frame.pixelWidth(); ++x) {
+      const double px = (x + 0.5) / 2, py = (y + 0.5) / 2;
+      if (px < 40 + inset || px > 280 - inset || py > 535 - inset) continue;
+      if (py < 270 && std::hypot(px - 160, py - 270) > 120 - inset) continue;
+      visit(pixelAt(frame, x, y));
+    }
+  }
+}
+
+TEST_F(RenderedFrameTest, FlameAtFullHeightFillsTheArchWithoutDarkHoles) {
+  const auto view = std::make_shared<FireSignView>(ui::Rect(0, 0, 320, 568));
+  view->setWallpaperGround(1);
+  view->setFireAmount(4.0f);  // a touch at the top
+  run(8);                     // longer than the longest lifetime: the flame at its full height
+  int inside = 0, dark = 0, saturated = 0;
+  forEachWindowPixel(*render(*view), 8, [&](const Argb& p) {
+    ++inside;
+    dark += p.r < 48;  // under a fifth of full red: a hole in the flame
+    saturated += p.r >= 250;
+  });
+  ASSERT_GT(inside, 100000);
+  EXPECT_LT(static_cast<double>(dark) / inside, 0.02);       // tongues of flame, no black holes between them
+  EXPECT_LT(static_cast<double>(saturated) / inside, 0.10);  // nor a flat wall of red
+}
+
+// The fire is costly only at its tallest: burning as it does (amount 2.0), one thread blends it; at
+// the top of the screen (amount 4.0) a few do, however many cores there are.
+TEST_F(RenderedFrameTest, TheFireIsSpreadOverFewThreadsAndOnlyAtItsTallest) {
+  ui::EmitterLayer::setDrawingThreadLimit(8);
+  const auto view = std::make_shared<FireSignView>(ui::Rect(0, 0, 320, 568));
+  view->setWallpaperGround(1);
+  const struct {
+    float amount;
+    unsigned fewest, most;
+  } cases[] = {{1.0f, 1, 1}, {2.0f, 1, 1}, {2.5f, 1, 2}, {4.0f, 2, 3}};
+  for (const auto& c : cases) {
+    view->setFireAmount(c.amount);
+    run(8);
+    render(*view);
+    const ui::EmitterLayer::DrawStatistics fire = view->fireEmitter()->lastDrawStatistics();
+    EXPECT_GE(fire.threads, c.fewest) << "amount " << c.amount << ", " << fire.pixelsBlended << " pixels";
+    EXPECT_LE(fire.threads, c.most) << "amount " << c.amount << ", " << fire.pixelsBlended << " pixels";
+    EXPECT_EQ(view->smokeEmitter()->lastDrawStatistics().threads, 1u);
+  }
+  ui::EmitterLayer::setDrawingThreadLimit(0);
 }
 
 }  // namespace

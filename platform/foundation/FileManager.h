@@ -31,7 +31,8 @@ std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& p
 // How much a file read whole may hold, by kind: small documents are small, and a file that claims
 // more is no such document (a link to /dev/zero gives without end).
 inline constexpr std::uint64_t kPropertyListLimit = std::uint64_t{4} << 20;  // property lists, strings tables
-inline constexpr std::uint64_t kTextFileLimit = std::uint64_t{4} << 20;      // scripts, XML documents, records
+inline constexpr std::uint64_t kTextFileLimit = std::uint64_t{4} << 20;      // scripts, records, the pasteboard
+inline constexpr std::uint64_t kDocumentLimit = std::uint64_t{64} << 20;     // XML documents (the guide: any length)
 inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t{64} << 20;  // pictures, fonts
 inline constexpr std::uint64_t kFileLimit = std::uint64_t{256} << 20;        // anything else (a package at most)
 

@@ -39,7 +39,7 @@ class XMLElement {
 
 class XMLDocument {
  public:
-  // The file read whole (fs::readFile: a regular file of at most fs::kTextFileLimit bytes; one
+  // The file read whole (fs::readFile: a regular file of at most fs::kDocumentLimit bytes; one
   // refused is named on the console); a missing, unreadable or refused file gives a document
   // without a root.
   static XMLDocument fromFile(const std::string& path);

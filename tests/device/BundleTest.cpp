@@ -225,7 +225,7 @@ TEST_F(BundleTest, FilesThatAreNoRegularFilesAreRefusedUnreadWithOneLineEach) {
          return platform::localizedString(*Bundle::bundleWithPath(folder), "Cancel", "", "") == "Cancel";
        },
        nullptr},
-      {"guide.xml", platform::fs::kTextFileLimit, "4 MiB",
+      {"guide.xml", platform::fs::kDocumentLimit, "64 MiB",
        [](const std::string& folder) { return !platform::XMLDocument::fromFile(folder + "/guide.xml").rootElement(); },
        nullptr},
       {"picture@2x.png", platform::fs::kPictureFileLimit, "64 MiB",

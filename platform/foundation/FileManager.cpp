@@ -72,8 +72,6 @@ std::string sizeText(std::uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::string unreadable(int code) { return std::string("unreadable (") + std::strerror(code) + ")"; }
-
 // A read that gave nothing: why goes to `error`, or (a refusal, without `error`) to the console;
 // errno tells it too.
 std::nullopt_t readFailure(const std::string& path, std::string why, bool refused, int code, std::string* error) {
@@ -84,6 +82,10 @@ std::nullopt_t readFailure(const std::string& path, std::string why, bool refuse
   }
   errno = code;
   return std::nullopt;
+}
+
+std::nullopt_t unreadable(const std::string& path, int code, std::string* error) {
+  return readFailure(path, std::string("unreadable (") + std::strerror(code) + ")", false, code, error);
 }
 
 std::nullopt_t refusal(const std::string& path, mode_t mode, std::string* error) {
@@ -181,11 +183,11 @@ std::optional<Data> readFile(const std::string& path, std::uint64_t limit, std::
     struct stat st;  // a socket cannot be opened at all: say what it is
     if (code == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
       return refusal(path, st.st_mode, error);
-    return readFailure(path, unreadable(code), false, code, error);
+    return unreadable(path, code, error);
   }
   const FileCloser closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0) return readFailure(path, unreadable(errno), false, errno, error);
+  if (::fstat(fd, &st) != 0) return unreadable(path, errno, error);
   if (!S_ISREG(st.st_mode)) return refusal(path, st.st_mode, error);
   if (static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)) > limit) return tooLarge(path, limit, error);
   Data data;
@@ -193,10 +195,11 @@ std::optional<Data> readFile(const std::string& path, std::uint64_t limit, std::
   std::uint8_t buffer[65536];
   for (;;) {
     // Files of the kernel tell no size, and a file may grow while it is read: what it gives counts.
-    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - data.size() + 1));
+    const std::uint64_t left = limit - data.size();  // one byte past it tells a file that goes on
+    const std::size_t room = left < sizeof buffer ? static_cast<std::size_t>(left) + 1 : sizeof buffer;
     const ssize_t n = ::read(fd, buffer, room);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return readFailure(path, unreadable(errno), false, errno, error);
+    if (n < 0) return unreadable(path, errno, error);
     if (n == 0) break;
     if (data.size() + static_cast<std::size_t>(n) > limit) return tooLarge(path, limit, error);
     data.insert(data.end(), buffer, buffer + n);

@@ -164,8 +164,12 @@ std::optional<WallpaperChoice> HomeScreenController::showStock(int preset) {
     preset = 1;
   }
   const StockWallpaper& wallpaper = wallpapers[static_cast<std::size_t>(preset) - 1];
-  auto background = platform::Image::fromFile(wallpaper.backgroundPath);
-  if (!background) platform::log("Cannot read the stock background " + wallpaper.backgroundPath + "; showing the plain one");
+  std::string why;
+  auto background = platform::Image::fromFile(wallpaper.backgroundPath, &why);
+  if (!background) {
+    platform::log("Cannot read the stock background " + wallpaper.backgroundPath + " (" + why +
+                  "); showing the plain one");
+  }
   stock_->setWallpaper(std::move(background), stockWallpapers_.particle);
   return WallpaperChoice{kStockWallpaperIdentifier, preset};
 }

@@ -16,10 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "platform/foundation/FileManager.h"
 
 namespace home {
 
@@ -44,11 +45,9 @@ void setReason(std::string* out, std::string text) {
 std::string pidFilePath(const std::string& root) { return root + kHostPidFile; }
 
 std::optional<std::string> readSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<HostProcess> parsePidFile(const std::string& text) {

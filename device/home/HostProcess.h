@@ -8,7 +8,8 @@
 // when the root's pid file names it, its start time matches and its executable (/proc/<pid>/exe)
 // is that root's SpringBoard. Nothing here looks for a process by name.
 //
-// Plain POSIX, no platform library: the runner uses it too.
+// POSIX, and the platform's file reading (fs::readFile: a FIFO or a device put at the pid file is
+// refused unread, with a console line); the runner uses it too.
 
 #include <sys/types.h>
 

@@ -20,8 +20,10 @@ StockWallpapers loadStockWallpapers() {
     if (i < names.thumbnails.size()) wallpaper.thumbnail = platform::Image::fromFile(folder + "/" + names.thumbnails[i]);
     stock.wallpapers.push_back(std::move(wallpaper));
   }
-  stock.particle = platform::Image::fromFile(folder + "/" + ClassicImageTables::kStockParticleName);
-  if (!stock.particle) platform::log("The stock wallpapers have no particle picture (" + folder + "/bokeh.png)");
+  const std::string particle = folder + "/" + ClassicImageTables::kStockParticleName;
+  std::string why;
+  stock.particle = platform::Image::fromFile(particle, &why);
+  if (!stock.particle) platform::log("The stock wallpapers have no particle picture (" + particle + " is " + why + ")");
   return stock;
 }
 

@@ -42,7 +42,10 @@ Checked<WallpaperBundle> inspectWallpaperBundle(const std::string& path) {
   bundle.name = folderName.substr(0, folderName.size() - std::min(folderName.size(), kBundleExtension.size()));
 
   const std::string infoPath = path + "/Info.plist";
-  const auto info = platform::Value::fromPlistFile(infoPath);
+  std::string why;
+  const auto bytes = platform::fs::readFile(infoPath, platform::fs::kPropertyListLimit, &why);
+  if (!bytes && why != "missing") return {std::nullopt, infoPath + " is " + why};  // a FIFO, a device, too large
+  const auto info = bytes ? platform::Value::fromPlist(*bytes) : std::nullopt;
   if (!info || !info->isDictionary()) return {std::nullopt, infoPath + " is missing or not a property list"};
   const std::string executable = (*info)["CFBundleExecutable"].stringOr();
   if (executable != bundle.name) {

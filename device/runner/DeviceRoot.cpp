@@ -148,7 +148,10 @@ Result readProfile(const std::string& root, std::optional<platform::Dictionary>&
   profile.reset();
   std::error_code error;
   if (!fs::exists(path, error)) return {};
-  const auto value = platform::Value::fromPlistFile(path);
+  std::string why;
+  const auto bytes = platform::fs::readFile(path, platform::fs::kPropertyListLimit, &why);
+  if (!bytes) return failure(path + " is " + why + " (fix it, or remove it to get the default profile)");
+  const auto value = platform::Value::fromPlist(*bytes);
   if (!value || !value->isDictionary()) {
     return failure(path + " is not a property list (fix it, or remove it to get the default profile)");
   }
@@ -203,9 +206,10 @@ Result setProfileDisplay(const std::string& root, const std::string& display) {
 
 std::optional<int> cataloguePort(const std::string& root, std::string& why) {
   const std::string path = root + kAppBundle + "/Settings.plist";
-  const auto settings = platform::Value::fromPlistFile(path);
+  std::string error = "a property list, but no dictionary";  // unless reading it says otherwise
+  const auto settings = platform::Value::fromPlistFile(path, &error);
   if (!settings || !settings->isDictionary()) {
-    why = path + " is missing or not a property list";
+    why = path + " cannot be used (" + error + ")";
     return std::nullopt;
   }
   const std::string url = (*settings)["CatalogueURL"].stringOr();

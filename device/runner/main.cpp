@@ -25,7 +25,7 @@
 // It ends when the application ends (with the application's status) or on Ctrl-C (status 0),
 // ending everything it started and whatever that started (Processes.h). `prepare` only prepares
 // the root; --no-prepare starts the root as it stands. A device.plist that is not a property list
-// stops it with a one-line error.
+// (or no regular file) stops it with a one-line error.
 
 #include <poll.h>
 #include <signal.h>

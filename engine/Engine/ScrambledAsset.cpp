@@ -23,7 +23,7 @@ std::shared_ptr<platform::Image> imageFromResource(const platform::Bundle& bundl
 }
 
 std::shared_ptr<platform::Image> imageFromFile(const std::string& path, std::string_view key) {
-  auto data = platform::fs::readFile(path);
+  auto data = platform::fs::readFile(path, platform::fs::kPictureFileLimit);
   if (!data) return nullptr;
   return imageFromData(std::move(*data), key);
 }

@@ -17,9 +17,11 @@ namespace {
 // each time they come round.
 constexpr std::size_t kFolderCacheBytes = 256u * 1024 * 1024;
 
-std::shared_ptr<platform::Image> decode(const std::string& path) {
-  auto image = platform::Image::fromFile(path);
-  if (!image) platform::log("Camera: cannot read the picture " + path);
+// A picture of the camera's; a console line names one that cannot be read, when `report` says so.
+std::shared_ptr<platform::Image> decode(const std::string& path, bool report = true) {
+  std::string why;
+  auto image = platform::Image::fromFile(path, &why);
+  if (!image && report) platform::log("Camera: cannot read the picture " + path + " (" + why + ")");
   return image;
 }
 
@@ -58,11 +60,8 @@ class FolderSource : public FrameSource {
     if (frames_[index]) return frames_[index];
     const bool reportFailure = !tried_[index];
     tried_[index] = true;
-    auto image = platform::Image::fromFile(paths_[index]);
-    if (!image) {
-      if (reportFailure) platform::log("Camera: cannot read the picture " + paths_[index]);
-      return nullptr;
-    }
+    auto image = decode(paths_[index], reportFailure);
+    if (!image) return nullptr;
     const auto bytes = static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(image->pixelHeight()) * 4;
     if (cachedBytes_ + bytes <= kFolderCacheBytes) {
       frames_[index] = image;

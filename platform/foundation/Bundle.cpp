@@ -62,10 +62,11 @@ bool isFolder(const std::string& path) {
 }
 
 // The dictionary of a property-list file; an empty one when there is none, and then `problem`
-// (when given) says why.
+// (when given) says why. Without it, a file refused unread (no regular file, or too large) is
+// named on the console.
 Dictionary readDictionary(const std::string& path, std::string* problem = nullptr) {
   std::string error;
-  if (auto contents = Value::fromPlistFile(path, &error)) {
+  if (auto contents = Value::fromPlistFile(path, problem != nullptr ? &error : nullptr)) {
     if (Dictionary* dictionary = contents->dictionary()) return std::move(*dictionary);
     error = "a property list, but no dictionary";
   }

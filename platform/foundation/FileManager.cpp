@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/foundation/DevicePath.h"
 #include "platform/foundation/HeldTemporary.h"
+#include "platform/foundation/Log.h"
 
 namespace platform::fs {
 namespace stdfs = std::filesystem;
@@ -56,6 +58,47 @@ std::size_t extensionDot(std::string_view trimmed) {
   // A leading dot names a hidden file, not an extension; a final dot leaves no extension.
   if (dot == std::string_view::npos || dot <= start || dot + 1 == trimmed.size()) return std::string_view::npos;
   return dot;
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+// "4 MiB", "64 KiB", "100 bytes".
+std::string sizeText(std::uint64_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// A read that gave nothing: why goes to `error`, or (a refusal, without `error`) to the console;
+// errno tells it too.
+std::nullopt_t readFailure(const std::string& path, std::string why, bool refused, int code, std::string* error) {
+  if (error != nullptr) {
+    *error = std::move(why);
+  } else if (refused) {
+    log("Not reading " + path + ": it is " + why);
+  }
+  errno = code;
+  return std::nullopt;
+}
+
+std::nullopt_t unreadable(const std::string& path, int code, std::string* error) {
+  return readFailure(path, std::string("unreadable (") + std::strerror(code) + ")", false, code, error);
+}
+
+std::nullopt_t refusal(const std::string& path, mode_t mode, std::string* error) {
+  const char* kind = S_ISDIR(mode)                    ? "a folder"
+                     : S_ISFIFO(mode)                 ? "a FIFO"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                                                      : "something";
+  return readFailure(path, std::string(kind) + ", not a regular file", true, S_ISDIR(mode) ? EISDIR : EINVAL, error);
+}
+
+std::nullopt_t tooLarge(const std::string& path, std::uint64_t limit, std::string* error) {
+  return readFailure(path, "larger than " + sizeText(limit), true, EFBIG, error);
 }
 
 }  // namespace
@@ -130,28 +173,37 @@ std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& p
   return names;
 }
 
-std::optional<Data> readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
+std::optional<Data> readFile(const std::string& path, std::uint64_t limit, std::string* error) {
+  // O_NONBLOCK: a FIFO opens at once, without waiting for a writer; O_NOCTTY: a terminal opened
+  // here does not become the process's.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR) return readFailure(path, "missing", false, code, error);
+    struct stat st;  // a socket cannot be opened at all: say what it is
+    if (code == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return refusal(path, st.st_mode, error);
+    return unreadable(path, code, error);
   }
+  const FileCloser closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return unreadable(path, errno, error);
+  if (!S_ISREG(st.st_mode)) return refusal(path, st.st_mode, error);
+  if (static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)) > limit) return tooLarge(path, limit, error);
   Data data;
   data.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
   std::uint8_t buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // Files of the kernel tell no size, and a file may grow while it is read: what it gives counts.
+    const std::uint64_t left = limit - data.size();  // one byte past it tells a file that goes on
+    const std::size_t room = left < sizeof buffer ? static_cast<std::size_t>(left) + 1 : sizeof buffer;
+    const ssize_t n = ::read(fd, buffer, room);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (n < 0) return unreadable(path, errno, error);
     if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > limit) return tooLarge(path, limit, error);
     data.insert(data.end(), buffer, buffer + n);
   }
-  ::close(fd);
   return data;
 }
 

@@ -28,7 +28,23 @@ bool moveItem(const std::string& from, const std::string& to);
 // Names in a folder, sorted; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path);
 
-std::optional<Data> readFile(const std::string& path);
+// How much a file read whole may hold, by kind: small documents are small, and a file that claims
+// more is no such document (a link to /dev/zero gives without end).
+inline constexpr std::uint64_t kPropertyListLimit = std::uint64_t{4} << 20;  // property lists, strings tables
+inline constexpr std::uint64_t kTextFileLimit = std::uint64_t{4} << 20;      // scripts, records, the pasteboard
+inline constexpr std::uint64_t kDocumentLimit = std::uint64_t{64} << 20;     // XML documents (the guide: any length)
+inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t{64} << 20;  // pictures, fonts
+inline constexpr std::uint64_t kFileLimit = std::uint64_t{256} << 20;        // anything else (a package at most)
+
+// Reads a whole file: only a regular file of at most `limit` bytes. It is opened without blocking
+// and checked on the opened descriptor, so a FIFO or a device never holds the reader up, and
+// nothing can be put in its place between a check and the read; a folder, FIFO, device or socket,
+// and a file larger than the limit (by its size, or by what it gives), are refused.
+// nullopt on failure; `error` (when given) says why, in words that follow "is": "missing",
+// "a FIFO, not a regular file", "larger than 4 MiB", "unreadable (Permission denied)". Without
+// `error`, a file refused for its kind or size is named here in one console line; with it, saying
+// so is the caller's.
+std::optional<Data> readFile(const std::string& path, std::uint64_t limit = kFileLimit, std::string* error = nullptr);
 // Atomic: through a temporary file in the same folder, flushed to the disk and renamed into place
 // (the folder flushed too), so a failed write or a crash leaves the old file whole. True only once
 // the file and the folder's entry are on the disk; false (errno set) when the bytes cannot be

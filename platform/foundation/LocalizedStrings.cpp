@@ -135,7 +135,7 @@ std::shared_ptr<const StringsTable> cachedTable(const std::string& path) {
     std::lock_guard lock(mutex);
     if (auto found = tables.find(path); found != tables.end()) return found->second;
   }
-  const auto bytes = fs::readFile(path);
+  const auto bytes = fs::readFile(path, fs::kPropertyListLimit);
   auto table = std::make_shared<const StringsTable>(bytes ? readStringsTable(*bytes) : StringsTable());
   std::lock_guard lock(mutex);
   return tables.try_emplace(path, std::move(table)).first->second;

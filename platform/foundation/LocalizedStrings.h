@@ -6,7 +6,9 @@
 //     /* comment */  // comment
 //     "key" = "value";
 // with the escapes \" \\ \n \t \r and \Uxxxx; a table may also be a property list (XML or binary)
-// holding one dictionary. A table is read once per file and kept.
+// holding one dictionary. A table is read once per file and kept; a file that is no regular file,
+// or larger than fs::kPropertyListLimit, is refused unread (fs::readFile, one console line) and
+// counts as an empty table.
 
 #include <cstdint>
 #include <functional>

@@ -304,11 +304,8 @@ std::optional<Value> Value::fromPlist(const platform::Data& bytes, std::string* 
 }
 
 std::optional<Value> Value::fromPlistFile(const std::string& path, std::string* error) {
-  auto bytes = fs::readFile(path);
-  if (!bytes) {
-    if (error) *error = fs::fileExists(path) ? "cannot be read" : "missing";
-    return std::nullopt;
-  }
+  const auto bytes = fs::readFile(path, fs::kPropertyListLimit, error);
+  if (!bytes) return std::nullopt;
   return fromPlist(*bytes, error);
 }
 

@@ -60,16 +60,15 @@ StandardDefaults& standardDefaults() {
 PreferencesFile readPreferencesFile(const std::string& path) {
   PreferencesFile file;
   if (!fs::fileExists(path)) return file;
-  const auto bytes = fs::readFile(path);
+  std::string why;
+  const auto bytes = fs::readFile(path, fs::kPropertyListLimit, &why);
   if (!bytes) {
-    const int error = errno;
-    if (!fs::fileExists(path)) return file;  // gone meanwhile
-    log("Cannot read the preferences file " + path + " (" + std::strerror(error) +
-        "); it is left as it is and not written over");
+    if (why == "missing") return file;  // gone meanwhile
+    // Not damaged data (a FIFO, a device, a folder, or more than preferences hold): not moved aside.
+    log("Cannot read the preferences file " + path + " (" + why + "); it is left as it is and not written over");
     file.writable = false;
     return file;
   }
-  std::string why;
   if (auto value = Value::fromPlist(*bytes, &why)) {
     if (Dictionary* values = value->dictionary()) {
       file.values = std::move(*values);

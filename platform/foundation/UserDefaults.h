@@ -7,8 +7,10 @@
 // Nothing of the user's is lost to a damaged file: a domain file whose bytes are no property list
 // holding a dictionary is moved aside when it is first read ("<file>.corrupt-<UTC time>", one
 // console line naming both), and the domain starts empty; a file that is there but cannot be read
-// at all (or moved aside) is never written over: synchronize fails, with a line naming it. Every
-// write goes through a temporary file, flushed to the disk and renamed over the old one.
+// at all (or moved aside) is never written over: synchronize fails, with a line naming it. So is
+// one that is no regular file (a FIFO, a device, a folder) or larger than fs::kPropertyListLimit:
+// it is refused unread (fs::readFile) and left where it is. Every write goes through a temporary
+// file, flushed to the disk and renamed over the old one.
 
 #include <memory>
 #include <mutex>
@@ -27,7 +29,8 @@ struct PreferencesFile {
 };
 // Reads a preferences file holding a dictionary. A damaged one (not a property list, or not a
 // dictionary) is moved aside first, as above, with one console line naming the file and where it
-// went; one that cannot be read (or moved) is named in a console line and reported unwritable.
+// went; one that cannot be read (or moved), or is refused unread, is named in a console line and
+// reported unwritable.
 PreferencesFile readPreferencesFile(const std::string& path);
 
 class UserDefaults {

@@ -121,6 +121,8 @@ class Value {
   // that cannot be read gives nullopt, and `error` (when given) says why: "missing", "not a
   // property list", "a string holds the character U+0000", ...
   static std::optional<Value> fromPlist(const platform::Data& bytes, std::string* error = nullptr);
+  // A file is read as fs::readFile reads it (a regular file of at most fs::kPropertyListLimit
+  // bytes; without `error`, one refused is named on the console).
   static std::optional<Value> fromPlistFile(const std::string& path, std::string* error = nullptr);
   platform::Data toXmlPlist() const;
   platform::Data toBinaryPlist() const;

@@ -58,7 +58,7 @@ std::vector<XMLElement> XMLElement::children(std::string_view name) const {
 }
 
 XMLDocument XMLDocument::fromFile(const std::string& path) {
-  const auto bytes = fs::readFile(path);
+  const auto bytes = fs::readFile(path, fs::kDocumentLimit);
   if (!bytes) return XMLDocument(std::make_shared<const XMLElement::Document>());
   return fromData(*bytes);
 }

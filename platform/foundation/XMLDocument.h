@@ -39,7 +39,9 @@ class XMLElement {
 
 class XMLDocument {
  public:
-  // The file read whole; a missing or unreadable file gives a document without a root.
+  // The file read whole (fs::readFile: a regular file of at most fs::kDocumentLimit bytes; one
+  // refused is named on the console); a missing, unreadable or refused file gives a document
+  // without a root.
   static XMLDocument fromFile(const std::string& path);
   static XMLDocument fromData(std::span<const std::uint8_t> bytes);
   static XMLDocument fromText(std::string_view text);

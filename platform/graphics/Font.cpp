@@ -3,7 +3,7 @@
 
 #include "platform/graphics/Font.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/foundation/FileManager.h"
 #include "platform/graphics/FontImpl.h"
 #include "platform/graphics/GuiApplication.h"
 
@@ -148,9 +149,9 @@ std::optional<std::vector<std::string>> Font::registerFile(const std::string& pa
   std::lock_guard lock(mutex);
   if (const auto it = registered.find(key); it != registered.end()) return it->second;
   // The file's bytes are registered, not its name: the font stays usable whatever becomes of the file.
-  QFile file(detail::toQString(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray data = file.readAll();
+  const auto bytes = fs::readFile(path, fs::kPictureFileLimit);
+  if (!bytes) return std::nullopt;
+  const QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
   gui::ensureApplication();
   const int id = QFontDatabase::addApplicationFontFromData(data);
   if (id < 0) return std::nullopt;

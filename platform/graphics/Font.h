@@ -28,9 +28,9 @@ class Font {
   // machine's families, the phone's "HelveticaNeue-Light" is always there: the library carries it.
   static std::optional<Font> named(std::string_view name, double pointSize);
   // Registers the fonts of a TrueType/OpenType file for this process; returns the families it
-  // added, or nullopt when the file cannot be read or is no font. The file's contents are taken
-  // at once (the file may go afterwards), and a file is added once: registering it again answers
-  // the same families.
+  // added, or nullopt when the file cannot be read (as fs::readFile reads pictures and fonts) or
+  // is no font. The file's contents are taken at once (the file may go afterwards), and a file is
+  // added once: registering it again answers the same families.
   static std::optional<std::vector<std::string>> registerFile(const std::string& path);
   static std::vector<std::string> familyNames();
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageImpl.h"
 
@@ -97,12 +98,12 @@ std::shared_ptr<Image> Image::fromCompleteData(std::span<const std::uint8_t> byt
   return fromData(bytes, scale);
 }
 
-std::shared_ptr<Image> Image::fromFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return nullptr;
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto image = fromData(bytes, scaleFromFileName(path));
+std::shared_ptr<Image> Image::fromFile(const std::string& path, std::string* error) {
+  const auto bytes = fs::readFile(path, fs::kPictureFileLimit, error);
+  if (!bytes) return nullptr;
+  auto image = fromData(*bytes, scaleFromFileName(path));
   if (image) image->resourceName_ = fileName(path);
+  if (!image && error != nullptr) *error = "no picture";
   return image;
 }
 

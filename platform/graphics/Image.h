@@ -23,7 +23,10 @@ class Image {
   static std::shared_ptr<Image> fromCompleteData(std::span<const std::uint8_t> bytes, double scale = 1);
   // Reads a file; the scale is 2 or 3 when the file name (before the extension) ends in "@2x" or "@3x".
   // Nothing is cached: every call decodes anew. The resource name is the file name without folder.
-  static std::shared_ptr<Image> fromFile(const std::string& path);
+  // The file is read as fs::readFile reads it: a regular file of at most fs::kPictureFileLimit
+  // bytes, one refused named on the console. With `error`, a nullptr comes with why instead
+  // ("missing", "a FIFO, not a regular file", "no picture"), and saying so is the caller's.
+  static std::shared_ptr<Image> fromFile(const std::string& path, std::string* error = nullptr);
   // A new transparent image of a pixel size.
   static std::shared_ptr<Image> blank(int pixelWidth, int pixelHeight, double scale = 1);
   // Pixels given as 32-bit ARGB values (non-premultiplied), row by row.

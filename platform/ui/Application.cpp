@@ -105,7 +105,7 @@ ApplicationDelegate* Application::delegate() const { return state().delegate.get
 bool Application::hasDisplay() const { return state().display; }
 
 int Application::main(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
-  std::string script;
+  std::optional<std::string> script;
   WindowOptions windowOptions;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -114,6 +114,13 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
     } else if (isWindowOption(argument) && i + 1 < argc) {
       readWindowOption(argument, argv[++i], windowOptions);  // the program has refused what is wrong
     }
+  }
+  // A script that cannot be read ends the program before anything starts: a scripted run that
+  // ran nothing must not pass.
+  std::optional<std::string> scriptText;
+  if (script) {
+    scriptText = host::ScriptDriver::readScript(*script);
+    if (!scriptText) return 1;
   }
   State& s = state();
   s.display = platform::gui::ensureApplication();
@@ -133,13 +140,13 @@ int Application::main(int argc, char** argv, std::function<std::shared_ptr<Appli
   if (s.display) {
     s.desktop = std::make_unique<host::DesktopWindow>();
     s.desktop->show(windowOptions);
-  } else if (script.empty()) {
+  } else if (!script) {
     host::startHeadlessScreen();
   }
-  if (!script.empty()) {
+  if (script) {
     host::runEventLoopFor(0);
     host::ScriptDriver driver;
-    const bool ok = driver.runFile(script);
+    const bool ok = driver.runScript(*script, *scriptText);
     s.desktop.reset();
     return ok ? 0 : 1;
   }

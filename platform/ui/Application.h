@@ -9,7 +9,8 @@
 // where that fits the desktop, else 1); without one it runs headless and renders offscreen, writing
 // the screen about once a second to the device's "/var/mobile/Media/Screenshots/<name>.png" (the
 // main bundle's name). With "--script FILE" it runs the script's commands (host/ScriptDriver.h) and
-// exits when they end.
+// exits when they end, with status 1 when one fails; a FILE that cannot be read as a script (a
+// folder, a FIFO, missing) ends it at once with status 1 and a console line naming it.
 
 #include <cstdint>
 #include <functional>

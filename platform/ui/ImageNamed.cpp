@@ -2,8 +2,6 @@
 
 #include "platform/ui/ImageNamed.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileManager.h"
 
 namespace ui {
 
@@ -66,10 +65,10 @@ std::shared_ptr<platform::Image> imageNamed(std::string_view name) {
 std::shared_ptr<platform::Image> animatedGIFNamed(std::string_view name) {
   const auto path = findInMainBundle(name, "gif");
   if (!path) return nullptr;
-  std::ifstream file(*path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto bytes = platform::fs::readFile(*path, platform::fs::kPictureFileLimit);
+  if (!bytes) return nullptr;
   const double scale = path->ends_with("@3x.gif") ? 3 : path->ends_with("@2x.gif") ? 2 : 1;
-  auto image = platform::Image::animatedFromGifData(bytes, scale);
+  auto image = platform::Image::animatedFromGifData(*bytes, scale);
   return image ? image->withResourceName(std::string(name)) : nullptr;
 }
 

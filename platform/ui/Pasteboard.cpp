@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/foundation/DevicePath.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 
 namespace ui {
@@ -25,8 +25,8 @@ void Pasteboard::syncWithDevice() const {
   if (path == filePath_) return;
   filePath_ = path;
   text_.reset();
-  std::ifstream in(path, std::ios::binary);
-  if (in) text_ = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit))
+    text_ = std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<std::string> Pasteboard::string() const {

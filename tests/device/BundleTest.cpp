@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "TestSupport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/XMLDocument.h"
+#include "platform/graphics/Image.h"
 
 namespace {
 
@@ -199,6 +203,54 @@ TEST_F(BundleTest, BoundsAreFinitePositiveNumbersWithinTheirMaximumElseTheirDefa
   // Without a maximum of its own, a bound stays where a double holds every whole number exactly.
   EXPECT_EQ(bundle->positiveSetting("Huge", 7), 7);
   EXPECT_EQ(bundle->positiveSetting("Whole", 7), 20);
+}
+
+// Files of a bundle that are no regular files (or far larger than their kind) are refused unread,
+// whoever reads them, with one line naming each: none holds the reader up or fills its memory.
+TEST_F(BundleTest, FilesThatAreNoRegularFilesAreRefusedUnreadWithOneLineEach) {
+  const struct {
+    const char* file;
+    std::uint64_t limit;
+    const char* limitText;
+    std::function<bool(const std::string& folder)> readsNothing;
+    const char* line;  // before "<path>: ", after it "<reason>"; nullptr: "Not reading <path>: it is <reason>"
+  } readers[] = {
+      {"Info.plist", platform::fs::kPropertyListLimit, "4 MiB",
+       [](const std::string& folder) { return Bundle::bundleWithPath(folder)->infoDictionary().empty(); }, nullptr},
+      {"Settings.plist", platform::fs::kPropertyListLimit, "4 MiB",
+       [](const std::string& folder) { return Bundle::bundleWithPath(folder)->setting("CatalogueURL").empty(); },
+       "Settings file "},
+      {"Localizable.strings", platform::fs::kPropertyListLimit, "4 MiB",
+       [](const std::string& folder) {
+         return platform::localizedString(*Bundle::bundleWithPath(folder), "Cancel", "", "") == "Cancel";
+       },
+       nullptr},
+      {"guide.xml", platform::fs::kDocumentLimit, "64 MiB",
+       [](const std::string& folder) { return !platform::XMLDocument::fromFile(folder + "/guide.xml").rootElement(); },
+       nullptr},
+      {"picture@2x.png", platform::fs::kPictureFileLimit, "64 MiB",
+       [](const std::string& folder) { return platform::Image::fromFile(folder + "/picture@2x.png") == nullptr; },
+       nullptr},
+  };
+  int bundles = 0;
+  for (const auto& reader : readers) {
+    for (const auto& c : testing_support::notFiles(reader.limit, reader.limitText)) {
+      SCOPED_TRACE(std::string(reader.file) + " as " + c.what);
+      const std::string folder = scratch_ + "/Odd" + std::to_string(++bundles) + ".bundle";  // read afresh
+      const std::string path = folder + "/" + reader.file;
+      c.make(path);
+      testing_support::ConsoleCapture console;
+      bool nothing = false;
+      EXPECT_TRUE(testing_support::endsWithin(
+          5, [&] { nothing = reader.readsNothing(folder); }, path))
+          << "it waited";
+      EXPECT_TRUE(nothing);
+      const std::string line = reader.line == nullptr ? "Not reading " + path + ": it is " + c.reason
+                                                      : reader.line + path + " cannot be used (" + c.reason +
+                                                            "): every setting reads as empty";
+      EXPECT_EQ(console.lines(), std::vector<std::string>{line});
+    }
+  }
 }
 
 TEST_F(BundleTest, DisplayNameComesFromTheInfoDictionaryOrTheFolder) {

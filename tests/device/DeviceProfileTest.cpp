@@ -68,6 +68,25 @@ TEST(DeviceProfileTest, MissingOrUnusableFilesGiveTheDefaults) {
   expectDefaults(DeviceProfile::current());  // the fresh root has no device.plist
 }
 
+// A profile that is no regular file is refused unread: it neither holds the program up (a FIFO
+// would in open()) nor fills the memory (a link to /dev/zero would).
+TEST(DeviceProfileTest, WhatIsNoRegularFileGivesTheDefaultsWithOneLine) {
+  testing_support::TemporaryDeviceRoot root;
+  const std::string path = root.path() + "/device.plist";
+  for (const auto& c : testing_support::notFiles(platform::fs::kPropertyListLimit, "4 MiB")) {
+    SCOPED_TRACE(c.what);
+    c.make(path);
+    testing_support::ConsoleCapture console;
+    EXPECT_TRUE(testing_support::endsWithin(
+        5, [&] { expectDefaults(DeviceProfile::load(path)); }, path))
+        << "it waited";
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Device profile " + path + " cannot be used (" + c.reason +
+                                                        "): running with the default profile and this machine's "
+                                                        "model \"" +
+                                                        DeviceProfile::kernelMachine() + "\""});
+  }
+}
+
 TEST(DeviceProfileTest, ReadsEveryEntryOfAFullProfile) {
   testing_support::TemporaryDeviceRoot root;
   root.writeProfile({{"HardwareModel", "iPad4,1"},

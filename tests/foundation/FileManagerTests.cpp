@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
@@ -120,6 +123,71 @@ TEST_F(FileManagerTest, WritesReplaceWholeFiles) {
   EXPECT_FALSE(fs::readFile(at("absent")).has_value());
   EXPECT_FALSE(fs::readFile(dir_).has_value());
   EXPECT_FALSE(fs::fileSize(at("absent")).has_value());
+}
+
+// A whole file is read only when it is a regular file within the limit; nothing else holds the
+// reader up (a FIFO without a writer would in open(), a link to /dev/zero would fill the memory).
+TEST_F(FileManagerTest, ReadsOnlyARegularFileWithinItsLimit) {
+  constexpr std::uint64_t kLimit = 64;
+  const std::string path = at("file");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::optional<std::string> bytes;  // what is read; nullopt: nothing
+  } read[] = {
+      {"a file", [&] { testing_support::writeFile(path, "some bytes"); }, "some bytes"},
+      {"an empty file", [&] { testing_support::writeFile(path, ""); }, ""},
+      {"a file of the limit's size", [&] { testing_support::writeFile(path, std::string(kLimit, 'x')); },
+       std::string(kLimit, 'x')},
+      {"a link to a file",
+       [&] {
+         testing_support::writeFile(at("target"), "linked");
+         std::filesystem::create_symlink(at("target"), path);
+       },
+       "linked"},
+  };
+  for (const auto& c : read) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path);
+    c.make();
+    std::string why;
+    const auto bytes = fs::readFile(path, kLimit, &why);
+    ASSERT_TRUE(bytes) << why;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.bytes);
+  }
+
+  // A file of the kernel tells no size: what it gives counts against the limit.
+  const auto status = fs::readFile("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(std::string(status->begin(), status->end()).rfind("Name:", 0), 0u);
+  std::string large;
+  EXPECT_FALSE(fs::readFile("/proc/self/status", 16, &large));
+  EXPECT_EQ(large, "larger than 16 bytes");
+
+  for (const auto& c : testing_support::notFiles(kLimit, "64 bytes")) {
+    SCOPED_TRACE(c.what);
+    c.make(path);
+    for (const bool withError : {true, false}) {
+      testing_support::ConsoleCapture console;
+      std::string why;
+      std::optional<platform::Data> bytes;
+      EXPECT_TRUE(testing_support::endsWithin(
+          5, [&] { bytes = fs::readFile(path, kLimit, withError ? &why : nullptr); }, path))
+          << "the read waited";
+      EXPECT_FALSE(bytes);
+      // With `error` the caller says it; without, the reader says it once.
+      EXPECT_EQ(why, withError ? c.reason : "");
+      EXPECT_EQ(console.lines(), withError ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"Not reading " + path + ": it is " + c.reason});
+    }
+  }
+
+  testing_support::ConsoleCapture console;
+  std::string why;
+  EXPECT_FALSE(fs::readFile(at("absent"), kLimit, &why));
+  EXPECT_EQ(why, "missing");
+  EXPECT_FALSE(fs::readFile(at("absent/below"), kLimit));
+  EXPECT_TRUE(console.lines().empty());  // nothing there is nothing to say
 }
 
 TEST_F(FileManagerTest, ListsSortedNames) {

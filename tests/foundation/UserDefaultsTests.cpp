@@ -209,6 +209,30 @@ TEST_F(DamagedDefaultsTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   EXPECT_EQ(readText(path()), "damaged but the user's");
 }
 
+// What stands at a domain file but is no file of settings (a FIFO, a device, a folder, far more
+// than settings hold) is no damaged data either: it is refused unread, named once, left where it
+// is, and never written over.
+TEST_F(DamagedDefaultsTest, WhatIsNoRegularFileIsRefusedUnreadAndLeftWhereItIs) {
+  for (const auto& c : testing_support::notFiles(platform::fs::kPropertyListLimit, "4 MiB")) {
+    SCOPED_TRACE(c.what);
+    c.make(path());
+    testing_support::ConsoleCapture console;
+    UserDefaults defaults("com.example.damaged");
+    EXPECT_TRUE(testing_support::endsWithin(
+        5, [&] { EXPECT_TRUE(defaults.objectForKey("customID").isNull()); }, path()))
+        << "reading the domain waited";
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Cannot read the preferences file " + path() + " (" + c.reason +
+                                                        "); it is left as it is and not written over"});
+    defaults.setObject("customID", "8002");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(platform::fs::fileExists(aside()));
+    EXPECT_TRUE(platform::fs::fileExists(path()));
+    EXPECT_FALSE(platform::fs::isRegularFile(path()) &&
+                 platform::fs::fileSize(path()) < platform::fs::kPropertyListLimit)
+        << "written over";
+  }
+}
+
 TEST_F(UserDefaultsTest, AWriteThatFailsLeavesTheOldFileWhole) {
   UserDefaults defaults("com.example.full");
   defaults.setObject("customID", "7001");

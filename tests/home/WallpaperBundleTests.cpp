@@ -6,6 +6,7 @@
 #include "HomeFixture.h"
 #include "device/home/InstalledWallpapers.h"
 #include "device/home/WallpaperBundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Value.h"
 
 namespace home_test {
@@ -53,6 +54,27 @@ TEST_F(HomeTest, ABundleThatFailsToLoadIsLoggedAndLeftOut) {
     ASSERT_EQ(installed.size(), 1u);  // the test wallpaper beside it
     EXPECT_EQ(installed[0].identifier, "TintTest");
     EXPECT_TRUE(console_.contains("Cannot load wallpaper bundle " + faulty + ": " + c.reason));
+  }
+}
+
+// An Info.plist that is no regular file (a FIFO would hold the home screen in open() at start for
+// good; a link to /dev/zero would take all its memory) is refused unread: one line names it, the
+// bundle is left out, and the home screen starts with the bundles beside it.
+TEST_F(HomeTest, ABundleWhoseInfoPlistIsNoRegularFileIsLoggedAndLeftOut) {
+  install("TintTest");
+  const std::string faulty = wallpaperFolder() + "/Faulty.bundle";
+  for (const auto& c : testing_support::notFiles(platform::fs::kPropertyListLimit, "4 MiB")) {
+    SCOPED_TRACE(c.what);
+    c.make(faulty + "/Info.plist");
+    home::HomePreferences preferences;
+    std::vector<home::InstalledWallpaper> installed;
+    EXPECT_TRUE(testing_support::endsWithin(
+        5, [&] { installed = home::loadInstalledWallpapers(preferences); }, faulty + "/Info.plist"))
+        << "loading waited";
+    ASSERT_EQ(installed.size(), 1u);
+    EXPECT_EQ(installed[0].identifier, "TintTest");
+    EXPECT_TRUE(
+        console_.contains("Cannot load wallpaper bundle " + faulty + ": " + faulty + "/Info.plist is " + c.reason));
   }
 }
 

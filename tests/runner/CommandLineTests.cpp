@@ -5,9 +5,11 @@
 // device with the option handed to the application). run-device hands the application --script
 // and what follows "--", nothing else.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "RunnerFixture.h"
 #include "TestSupport.h"
@@ -136,6 +138,38 @@ TEST_F(RunnerTest, RunDeviceRefusesAMemoryLimitOrWatchdogTheHomeScreenCannotRunW
     }
   }
   EXPECT_TRUE(fs::is_empty(empty));
+}
+
+// --script naming what cannot be read as a text file (a folder, a FIFO): the home screen and the
+// application end at once with status 1 and a line naming it, before they start anything. A
+// scripted run in CI must not pass having run nothing, nor wait for a writer that never comes.
+TEST_F(RunnerTest, AScriptThatIsNoTextFileEndsEachProgramWithStatusOneAndALineNamingIt) {
+  constexpr double kRunSeconds = 10;  // each ends at once; a blocked one never does
+  const std::string root = prepare("scripts");
+  const std::string folder = scratch_ + "/a-folder", fifo = scratch_ + "/a-fifo";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    std::string path;
+    std::vector<std::string> environment;
+  } programs[] = {
+      {"SpringBoard",
+       root + "/System/Library/CoreServices/SpringBoard.app/SpringBoard",
+       {"TAPESTRA_DEVICE_ROOT=" + root}},
+      {"Tapestra", root + "/Applications/Tapestra.app/Vorpex", {}},
+  };
+  for (const auto& program : programs) {
+    for (const auto& [script, reason] : {std::pair{folder, "a folder"}, std::pair{fifo, "a FIFO"}}) {
+      SCOPED_TRACE(std::string(program.name) + " with " + reason);
+      Child child = spawn({program.path, "--script", script}, outputPath(program.name), program.environment, true);
+      const auto status = child.wait(kRunSeconds);
+      EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << child.output();
+      EXPECT_NE(child.output().find("Script: cannot read " + script + ": it is " + reason + ", not a regular file\n"),
+                std::string::npos)
+          << child.output();
+    }
+  }
 }
 
 }  // namespace

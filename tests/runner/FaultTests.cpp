@@ -4,6 +4,7 @@
 // that keeps crashing, a safe-mode mark that cannot be written, a damaged preferences file.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -348,6 +349,54 @@ TEST_F(FaultTest, ADamagedPreferencesFileIsKeptAsideWholeAndTheNextTapWritesAFre
             platform::Value(platform::Dictionary{{"SBProceduralWallpaperIdentifier", "ProceduralWallpapers"},
                                                  {"SBProceduralWallpaperPreset", 2}}));
   EXPECT_TRUE(platform::Image::fromFile(scratch_ + "/home.png"));
+}
+
+// Files of the device root that are no files: a FIFO at the home screen's preferences, at a
+// bundle's Info.plist, at the application's defaults and at the home screen's pid file, a link to
+// /dev/zero at the profile. Opened as files, each would hold its reader in open() for good (where
+// SIGTERM does nothing and the watchdog ends the home screen over and over) or fill its memory.
+// Each is refused unread with a line naming it, and both programs start and run their scripts.
+TEST_F(FaultTest, FilesOfTheRootThatAreNoFilesAreNamedAndEveryProgramCarriesOn) {
+  constexpr double kRunSeconds = 10;  // each takes about a second; a blocked one never ends
+  const std::string root = prepare("device");
+  install(root, "TintTest");
+  const std::string info = root + "/System/Library/ProceduralWallpaper/TintTest.bundle/Info.plist";
+  const std::string defaults = root + "/var/mobile/Library/Preferences/com.qlx.Tapestra.plist";
+  const std::string pidFile = root + home::kHostPidFile;
+  for (const std::string& path : {root + kPreferences, info, defaults, pidFile}) {
+    fs::remove(path);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+  }
+  fs::remove(root + "/device.plist");
+  fs::create_symlink("/dev/zero", root + "/device.plist");
+  const std::string profileLine =
+      "Device profile " + root + "/device.plist cannot be used (a device, not a regular file)";
+
+  Child host = startHost(root, "home", "wait 0.3\nscreenshot " + scratch_ + "/home.png\n");
+  EXPECT_EQ(host.wait(kRunSeconds), std::optional<int>(0)) << host.output();
+  for (const std::string& line : {"Not reading " + pidFile + ": it is a FIFO, not a regular file",
+                                  "Cannot load wallpaper bundle " + fs::path(info).parent_path().string() + ": " +
+                                      info + " is a FIFO, not a regular file",
+                                  "Cannot read the preferences file " + root + kPreferences +
+                                      " (a FIFO, not a regular file); it is left as it is and not written over",
+                                  profileLine}) {
+    EXPECT_EQ(count(host.output(), line), 1u) << line << "\n" << host.output();
+  }
+  const auto shot = platform::Image::fromFile(scratch_ + "/home.png");
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(looksStock(*shot, 160, 250));
+
+  testing_support::writeFile(scratch_ + "/app.txt", "wait 0.3\nscreenshot " + scratch_ + "/app.png\n");
+  Child app = spawn({root + "/Applications/Tapestra.app/Vorpex", "--script", scratch_ + "/app.txt"}, outputPath("app"),
+                    {}, true);
+  EXPECT_EQ(app.wait(kRunSeconds), std::optional<int>(0)) << app.output();
+  EXPECT_EQ(count(app.output(), "Cannot read the preferences file " + defaults +
+                                    " (a FIFO, not a regular file); it is left as it is and not written over"),
+            1u)
+      << app.output();
+  EXPECT_EQ(count(app.output(), profileLine), 1u) << app.output();
+  EXPECT_TRUE(platform::Image::fromFile(scratch_ + "/app.png"));
 }
 
 }  // namespace

@@ -64,6 +64,21 @@ TEST_F(RunnerTest, AProfileThatIsNoPropertyListStopsItWithOneLineNamingTheFile) 
   }
 }
 
+// A profile that is no regular file is refused unread, before anything is prepared: a FIFO would
+// hold the runner in open() for good, a link to /dev/zero would fill its memory.
+TEST_F(RunnerTest, AProfileThatIsNoRegularFileStopsItWithOneLineNamingIt) {
+  const std::string root = scratch_ + "/odd";
+  const std::string profile = root + "/device.plist";
+  for (const auto& c : testing_support::notFiles(platform::fs::kPropertyListLimit, "4 MiB")) {
+    SCOPED_TRACE(c.what);
+    c.make(profile);
+    expectStopsSaying(
+        root, outputPath("odd"),
+        "run-device: " + profile + " is " + c.reason + " (fix it, or remove it to get the default profile)");
+    EXPECT_FALSE(fs::exists(root + "/System/Library/Frameworks/libTapestraPlatform.so"));  // nothing prepared
+  }
+}
+
 // A value the device cannot run with (a screen of no pixels, or of more than memory holds) stops
 // the runner before anything starts, with one line naming the file and the key.
 TEST_F(RunnerTest, AProfileValueTheDeviceCannotRunWithStopsItWithOneLineNamingTheFileAndTheKey) {

@@ -8,6 +8,8 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +17,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,80 @@ std::string unusedLoopbackURL() {
 void writeFile(const std::string& path, const std::string& contents) {
   platform::fs::createDirectory(platform::fs::deletingLastPathComponent(path), true);
   ASSERT_TRUE(platform::fs::writeFile(path, std::string_view(contents), false)) << path;
+}
+
+std::vector<NotAFile> notFiles(std::uint64_t limit, const std::string& limitText) {
+  // Whatever was at the path goes; its folder is made.
+  const auto clear = [](const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  };
+  return {
+      {"a FIFO", "a FIFO, not a regular file",
+       [clear](const std::string& path) {
+         clear(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+       }},
+      {"a link to /dev/zero", "a device, not a regular file",
+       [clear](const std::string& path) {
+         clear(path);
+         ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0) << path;
+       }},
+      {"a folder", "a folder, not a regular file",
+       [clear](const std::string& path) {
+         clear(path);
+         std::filesystem::create_directories(path + "/inside");
+       }},
+      {"a socket", "a socket, not a regular file",
+       [clear](const std::string& path) {
+         clear(path);
+         // Bound where the name is short enough for a socket address, then moved into place.
+         const std::string folder = platform::fs::makeTemporaryDirectory("socket");
+         const std::string bound = folder + "/s";
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         bound.copy(address.sun_path, sizeof address.sun_path - 1);
+         const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                           ::rename(bound.c_str(), path.c_str()) == 0;
+         if (fd >= 0) ::close(fd);
+         platform::fs::removeItem(folder);
+         ASSERT_TRUE(made) << path;
+       }},
+      {"a file too large", "larger than " + limitText,
+       [clear, limit](const std::string& path) {
+         clear(path);
+         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+         const bool made = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(limit + 1)) == 0;
+         if (fd >= 0) ::close(fd);
+         ASSERT_TRUE(made) << path;
+       }},
+  };
+}
+
+bool endsWithin(double seconds, const std::function<void()>& work, const std::string& fifo) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false, waited = false;
+  std::thread watcher([&] {
+    std::unique_lock lock(mutex);
+    if (ended.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return done; })) return;
+    waited = true;
+    // A writer that comes and goes lets a reader waiting in open() on, with nothing to read.
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  work();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  ended.notify_one();
+  watcher.join();
+  return !waited;
 }
 
 int runProgram(const std::vector<std::string>& arguments, std::string* output) {

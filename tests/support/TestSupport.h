@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -106,6 +108,23 @@ class FileSizeLimit {
 
 // Writes a file (and its folders) with the given bytes or text.
 void writeFile(const std::string& path, const std::string& contents);
+
+// What may stand where a small file is read, and must not be read: a FIFO without a writer
+// (opening it to read waits for one), a link to /dev/zero (it gives without end), a folder, a
+// socket, and a regular file larger than `limit` bytes (sparse: it takes no room; `limitText` is
+// the limit as fs::readFile writes it, "4 MiB"). `make(path)` puts it there in place of what was;
+// `reason` is how fs::readFile says what it is.
+struct NotAFile {
+  const char* what;
+  std::string reason;
+  std::function<void(const std::string& path)> make;
+};
+std::vector<NotAFile> notFiles(std::uint64_t limit, const std::string& limitText);
+
+// Runs `work` (on the calling thread); true when it ends within `seconds`. When it does not, it
+// is taken to wait in open() on a FIFO at `fifo`, which a watching thread then opens for writing
+// and closes, again and again, so that the work goes on and ends (the answer stays false).
+bool endsWithin(double seconds, const std::function<void()>& work, const std::string& fifo);
 
 // Runs a program with an argument vector (no shell: paths and passwords are passed as they are),
 // standard input empty, and waits for it. The name is looked up on PATH when it has no slash.

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -53,6 +54,29 @@ TEST(ApplicationMain, RunsAScriptHeadlessOnTheRealMainLoop) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/tree.json"));
   EXPECT_FALSE(ui::Application::shared().hasDisplay());
   ui::Application::resetForTesting();
+}
+
+// A script that cannot be read as a text file ends the program at once, before anything starts,
+// with status 1 and a line naming it: a scripted run must not pass having run nothing.
+TEST(ApplicationMain, AScriptThatIsNoTextFileEndsItWithStatusOneAndALineNamingIt) {
+  testing_support::TemporaryDeviceRoot root;
+  const std::string path = root.path() + "/script.txt";
+  auto cases = testing_support::notFiles(platform::fs::kTextFileLimit, "4 MiB");
+  cases.push_back({"nothing", "missing", [](const std::string& at) { std::filesystem::remove(at); }});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(path);
+    testing_support::ConsoleCapture console;
+    auto delegate = std::make_shared<ScriptedDelegate>();
+    int status = -1;
+    EXPECT_TRUE(testing_support::endsWithin(
+        5, [&] { status = runMain(path, delegate); }, path))
+        << "it waited";
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(delegate->launched);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Script: cannot read " + path + ": it is " + c.reason});
+    ui::Application::resetForTesting();
+  }
 }
 
 TEST(ApplicationMain, FailingOrMissingScriptEndsWithStatusOne) {

@@ -142,7 +142,7 @@ std::shared_ptr<platform::Image> pictureOf(const std::optional<platform::Data>& 
 // source as it is. (The phone takes a ".jpg" picture through PNG and back before the crop; decoded
 // pictures here are already what that gives, so the round trip is left out.)
 std::shared_ptr<platform::Image> sourcePicture(const std::string& source, bool isEncrypt) {
-  auto bytes = platform::fs::readFile(source);
+  auto bytes = platform::fs::readFile(source, platform::fs::kPictureFileLimit);
   if (isEncrypt && bytes && hasJpgExtension(source)) {
     bytes = ScrambledAsset::unscrambledData(std::move(*bytes), ScrambledAsset::assetKey(*platform::Bundle::mainBundle()));
   }
@@ -216,7 +216,9 @@ bool copyFileWithCmd(const std::string& source, const std::string& dest) {
 }
 
 bool enlargeAndSaveImageFile(const std::string& source, platform::Size enlargeSize, const std::string& destPath) {
-  return writePng(resizeImageToSize(enlargeSize, pictureOf(platform::fs::readFile(source))), source, destPath);
+  return writePng(
+      resizeImageToSize(enlargeSize, pictureOf(platform::fs::readFile(source, platform::fs::kPictureFileLimit))),
+      source, destPath);
 }
 
 std::shared_ptr<platform::Image> resizeImageToSize(platform::Size size, const std::shared_ptr<platform::Image>& image) {

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/dispatch/Dispatch.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/motion/Accelerometer.h"
@@ -245,14 +247,25 @@ void ScriptDriver::addCommand(const std::string& name, Command command) {
   }
 }
 
-bool ScriptDriver::runFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    platform::log("Script: cannot read " + path);
-    return false;
+std::optional<std::string> ScriptDriver::readScript(const std::string& path) {
+  std::string why;
+  const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit, &why);
+  if (!bytes) {
+    platform::log("Script: cannot read " + path + ": it is " + why);
+    return std::nullopt;
   }
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool ScriptDriver::runFile(const std::string& path) {
+  const auto text = readScript(path);
+  return text && runScript(path, *text);
+}
+
+bool ScriptDriver::runScript(const std::string& path, std::string_view text) {
   const std::string savedBase = base_;
   base_ = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+  std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
   bool ok = true;

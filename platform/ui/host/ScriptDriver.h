@@ -21,6 +21,7 @@
 // Relative file names are taken from the script's folder (or the working folder for tests).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,15 @@ class ScriptDriver {
 
   // Runs one command; false (and a console line) when it is unknown or fails.
   bool run(std::string_view command);
-  // Runs every line of a script file; stops at the first failure; false then.
+  // Runs every line of a script file; stops at the first failure; false then, and when the file
+  // cannot be read (readScript).
   bool runFile(const std::string& path);
+  // The text of a script file: a regular file of at most fs::kTextFileLimit bytes (fs::readFile);
+  // nullopt, with a console line naming the file and why, for anything else (a folder, a FIFO, a
+  // file that is missing or cannot be read).
+  static std::optional<std::string> readScript(const std::string& path);
+  // Runs the lines of a script read from `path` (file names in it are taken from its folder).
+  bool runScript(const std::string& path, std::string_view text);
 
   // A command of the program's own: the handler gets the words after the name and gives true,
   // or false with the reason in `why`. Replaces a command of that name; an empty handler removes

@@ -9,8 +9,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "platform/foundation/FileManager.h"
 
 namespace platform::audio {
 
@@ -18,6 +21,43 @@ namespace {
 
 struct FormatCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct InputFreer {
+  void operator()(AVIOContext* input) const {
+    av_freep(&input->buffer);
+    avio_context_free(&input);
+  }
+};
+
+constexpr int kInputBufferSize = 32 * 1024;
+
+// The bytes of a sound file, read whole before the decoder sees them (through the guarded reader,
+// so that a file that is no regular file is refused and never opened by the decoder itself).
+struct MemoryInput {
+  const Data* bytes;
+  std::int64_t position = 0;
+
+  static int read(void* opaque, std::uint8_t* buffer, int size) {
+    auto& input = *static_cast<MemoryInput*>(opaque);
+    const auto left = static_cast<std::int64_t>(input.bytes->size()) - input.position;
+    const auto count = static_cast<int>(std::min<std::int64_t>(size, left));
+    if (count <= 0) return AVERROR_EOF;
+    std::memcpy(buffer, input.bytes->data() + input.position, static_cast<std::size_t>(count));
+    input.position += count;
+    return count;
+  }
+
+  static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+    auto& input = *static_cast<MemoryInput*>(opaque);
+    const auto size = static_cast<std::int64_t>(input.bytes->size());
+    if ((whence & AVSEEK_SIZE) != 0) return size;
+    std::int64_t target = offset;
+    if ((whence & 3) == SEEK_CUR) target += input.position;
+    if ((whence & 3) == SEEK_END) target += size;
+    if (target < 0 || target > size) return -1;
+    input.position = target;
+    return target;
+  }
 };
 struct CodecFreer {
   void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -92,13 +132,36 @@ Decoding drainDecoder(AVCodecContext* decoder, AVFrame* frame, SwrContext* resam
 
 std::optional<PCMSound> decodeSoundFile(const std::string& path, std::string* error) {
   quietLibraries();
-  AVFormatContext* opened = nullptr;
-  // Local files only: a path is never taken as an address of another protocol.
+  std::string why;
+  const std::optional<Data> bytes = fs::readFile(path, fs::kSoundFileLimit, &why);
+  if (!bytes) {
+    fail(error, "cannot open " + path + ": " + why);
+    return std::nullopt;
+  }
+  MemoryInput source{&*bytes};
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferSize));
+  std::unique_ptr<AVIOContext, InputFreer> input(
+      buffer != nullptr ? avio_alloc_context(buffer, kInputBufferSize, 0, &source, MemoryInput::read, nullptr,
+                                             MemoryInput::seek)
+                        : nullptr);
+  if (!input) {
+    av_free(buffer);
+    fail(error, "cannot open " + path + ": out of memory");
+    return std::nullopt;
+  }
+  AVFormatContext* opened = avformat_alloc_context();
+  if (opened == nullptr) {
+    fail(error, "cannot open " + path + ": out of memory");
+    return std::nullopt;
+  }
+  opened->pb = input.get();
+  opened->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // The bytes only: nothing the file names (another file, an address) is ever opened.
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  const int openResult = avformat_open_input(&opened, path.c_str(), nullptr, &options);
+  av_dict_set(&options, "protocol_whitelist", "", 0);
+  const int openResult = avformat_open_input(&opened, nullptr, nullptr, &options);
   av_dict_free(&options);
-  if (openResult < 0) {
+  if (openResult < 0) {  // the context is freed by the failed open
     fail(error, "cannot open " + path);
     return std::nullopt;
   }

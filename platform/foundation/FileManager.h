@@ -34,6 +34,7 @@ inline constexpr std::uint64_t kPropertyListLimit = std::uint64_t{4} << 20;  // 
 inline constexpr std::uint64_t kTextFileLimit = std::uint64_t{4} << 20;      // scripts, records, the pasteboard
 inline constexpr std::uint64_t kDocumentLimit = std::uint64_t{64} << 20;     // XML documents (the guide: any length)
 inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t{64} << 20;  // pictures, fonts
+inline constexpr std::uint64_t kSoundFileLimit = std::uint64_t{64} << 20;    // sounds
 inline constexpr std::uint64_t kFileLimit = std::uint64_t{256} << 20;        // anything else (a package at most)
 
 // Reads a whole file: only a regular file of at most `limit` bytes. It is opened without blocking

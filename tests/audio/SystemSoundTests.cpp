@@ -3,6 +3,7 @@
 // machine without a sound server, said once on the console.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,19 @@ TEST_F(SystemSoundTest, RefusesMissingFilesTextAndOtherSchemes) {
     SystemSoundID sound = 12345;
     EXPECT_EQ(platform::audio::createSystemSound(url, &sound), SoundStatus::UnreadableFile) << url;
     EXPECT_EQ(sound, 12345u) << url;  // untouched
+  }
+}
+
+// What stands at a sound's path but is no regular file is refused at once, naming the path: a FIFO
+// (opened by the decoder it blocked for ever), an endless device, a folder.
+TEST_F(SystemSoundTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo.m4a").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ + "/zero.m4a");
+  std::filesystem::create_directory(folder_ + "/folder.m4a");
+  for (const char* name : {"/fifo.m4a", "/zero.m4a", "/folder.m4a"}) {
+    std::string error;
+    EXPECT_FALSE(platform::audio::decodeSoundFile(folder_ + name, &error)) << name;
+    EXPECT_NE(error.find(folder_ + name), std::string::npos) << error;
   }
 }
 

@@ -258,6 +258,22 @@ void urlSeeds() {
   write("url_coding", "percent.txt", "50%25 and %2");
 }
 
+// What a peer sends the HTTP client, behind the harness's two bytes: a head limit of 1 KiB and
+// pieces of 7 bytes (see HTTPAnswerFuzzer.cpp).
+void httpAnswerSeeds() {
+  const auto answer = [](const std::string& name, std::string_view sent) {
+    write("http_answer", name, std::string("\x3f\x06") + std::string(sent));
+  };
+  answer("length.txt", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nhello");
+  answer("chunked.txt",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5;x=1\r\nhello\r\n0\r\nTrailer: t\r\n\r\n");
+  answer("interim.txt", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  answer("until-end.txt", "HTTP/1.0 200 OK\nContent-Type: application/zip\n\nPK\x03\x04 and the rest");
+  answer("redirect.txt", "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1/p.zip\r\nContent-Length: 0\r\n\r\n");
+  answer("no-content.txt", "HTTP/1.1 204 No Content\r\nContent-Length: 3\r\n\r\n");
+  answer("many-headers.txt", "HTTP/1.1 200 OK\r\n" + std::string(2000, 'X') + ": y\r\n\r\n");
+}
+
 // The structured input of the barcode harness (see BarcodeRecordFuzzer.cpp for the layout).
 void barcodeSeeds() {
   Bytes in;
@@ -396,6 +412,7 @@ int main(int argc, char** argv) {
   stringsSeeds();
   urlSeeds();
   barcodeSeeds();
+  httpAnswerSeeds();
   soundSeeds();
   profileSeeds();
   return failures == 0 ? 0 : 1;

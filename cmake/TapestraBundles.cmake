@@ -82,7 +82,8 @@ endfunction()
 # thumbnails, are frames of its presets too: the target <Name>CataloguePictures draws them from the
 # assembled bundle with catalogue-pictures (in the same time zone as the thumbnails; the camera
 # wallpaper sees the camera pictures of ${TAPESTRA_RESOURCES_DIR}/camera) into
-# ${TAPESTRA_RESOURCES_DIR}/app, before TapestraAppResources copies that folder into the app.
+# ${TAPESTRA_RESOURCES_DIR}/app, before TapestraAppResources copies that folder into the app (and
+# before the guide's pictures, which show them: tapestra_guide_pictures below).
 set(TAPESTRA_BUNDLES_DIR ${CMAKE_BINARY_DIR}/bundles)
 set(TAPESTRA_PACKAGES_DIR ${CMAKE_BINARY_DIR}/packages)
 set(TAPESTRA_PLUGIN_INFO_PLIST_IN ${CMAKE_CURRENT_LIST_DIR}/PluginInfo.plist.in)
@@ -154,4 +155,28 @@ function(tapestra_wallpaper_plugin name)
   add_custom_target(${name}CataloguePictures ALL DEPENDS ${catalogue_stamp})
   add_dependencies(${name}CataloguePictures ${name}Bundle)
   add_dependencies(TapestraAppResources ${name}CataloguePictures)
+  set_property(GLOBAL APPEND PROPERTY TAPESTRA_CATALOGUE_TARGETS ${name}CataloguePictures)
+  set_property(GLOBAL APPEND PROPERTY TAPESTRA_CATALOGUE_STAMPS ${catalogue_stamp})
+endfunction()
+
+# The guide's pictures (Tapestra.app's guide_*.png) show the catalogue's pictures in their mock
+# screens. tapestra_guide_pictures(), called in the same folder as the plug-ins once all of them
+# are declared, adds the target GuidePictures: asset-generator --catalogue draws them from the
+# catalogue's pictures in ${TAPESTRA_RESOURCES_DIR}/app into that folder once every plug-in's
+# <Name>CataloguePictures is done, again whenever one of those, the generator or the settings
+# change, and before TapestraAppResources copies the folder into the app.
+function(tapestra_guide_pictures)
+  get_property(targets GLOBAL PROPERTY TAPESTRA_CATALOGUE_TARGETS)
+  get_property(stamps GLOBAL PROPERTY TAPESTRA_CATALOGUE_STAMPS)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/guide-pictures.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND asset-generator --output ${TAPESTRA_RESOURCES_DIR} --settings ${TAPESTRA_SETTINGS_PLIST}
+            --catalogue ${TAPESTRA_RESOURCES_DIR}/app
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS asset-generator ${TAPESTRA_SETTINGS_PLIST} ${stamps}
+    COMMENT "Drawing the guide's pictures from the catalogue's"
+    VERBATIM)
+  add_custom_target(GuidePictures ALL DEPENDS ${stamp})
+  add_dependencies(GuidePictures ${targets})
+  add_dependencies(TapestraAppResources GuidePictures)
 endfunction()

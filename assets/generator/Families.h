@@ -1,7 +1,9 @@
 #pragma once
 // Every family of pictures (and sounds) the generator makes, one source file each. A new family is
-// a new file with an add... function, declared here and listed in kFamilies.
+// a new file with an add... function, declared here and listed in kFamilies, or in
+// kCatalogueFamilies when it shows the catalogue's pictures.
 
+#include "assets/generator/CataloguePictures.h"
 #include "assets/generator/Registry.h"
 #include "assets/generator/Shapes.h"
 
@@ -12,7 +14,6 @@ void addNavigationBarPictures(Registry& registry);  // bar backgrounds and bar b
 void addListCellPictures(Registry& registry);       // the picture cell's frame and the list spinners
 void addClassicPictures(Registry& registry);        // Classic list pictures and replacement sets
 void addSettingsPictures(Registry& registry);       // settings screen buttons
-void addGuidePictures(Registry& registry);          // the question-and-answer guide's screenshots
 void addHalvenorPictures(Registry& registry);       // Halvenor.bundle: the spark, five city image sets
 void addMurdellePictures(Registry& registry);       // Murdelle.bundle: the spark, five waterside image sets
 void addBrenquilPictures(Registry& registry);       // Brenquil.bundle: fire, smoke, seven neon signs
@@ -23,11 +24,18 @@ void addHomeScreenPictures(Registry& registry);     // the demo screen's mock ho
 void addStockWallpaperPictures(Registry& registry);  // ProceduralWallpapers/: the device's stock bokeh wallpaper
 
 inline constexpr Family kFamilies[] = {
-    addTabBarPictures,   addNavigationBarPictures, addListCellPictures,
-    addClassicPictures,  addSettingsPictures,      addGuidePictures,
-    addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,
-    addClockPictures,    addOstrelidPictures,      addChimeSound,            addHomeScreenPictures,
-    addStockWallpaperPictures,
+    addTabBarPictures,   addNavigationBarPictures, addListCellPictures,       addClassicPictures, addSettingsPictures,
+    addHalvenorPictures, addMurdellePictures,      addBrenquilPictures,       addClockPictures,   addOstrelidPictures,
+    addChimeSound,       addHomeScreenPictures,    addStockWallpaperPictures,
 };
+
+// Families that show the catalogue's pictures, which the build draws from the wallpaper plug-ins
+// once they are built (so after the families above): asset-generator --catalogue <folder> makes
+// these, and only these, from the pictures in that folder.
+using CatalogueFamily = void (*)(Registry& registry, const CataloguePictures& catalogue);
+
+void addGuidePictures(Registry& registry, const CataloguePictures& catalogue);  // the guide's screenshots
+
+inline constexpr CatalogueFamily kCatalogueFamilies[] = {addGuidePictures};
 
 }  // namespace assets

@@ -1,6 +1,9 @@
 // The pictures of the question-and-answer guide ("newbies_list_12_en.xml"): small screenshots of
 // the application and the home screen, drawn on phones 280 points wide together (the width of a
-// picture row) and stored at scale 2 as plain PNG files loaded by their full names.
+// picture row) and stored at scale 2 as plain PNG files loaded by their full names. Where they show
+// a Creative wallpaper (the list, a detail screen, the wallpaper picker, the home screen, the
+// strip of the five), they show the catalogue's own pictures, the frames of its presets that the
+// build draws from the plug-ins, placed as the application's image views place them.
 //
 //   guide_tabs.png      the Creative and Classic lists
 //   guide_install.png   a Creative wallpaper's screen with its install button, and the respring alert
@@ -10,17 +13,20 @@
 //   guide_update.png    the update notice
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/generator/ClassicSets.h"
-#include "assets/generator/CreativeScenes.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/Icons.h"
 #include "assets/generator/Palette.h"
 #include "assets/generator/SceneSupport.h"
-#include "shared/pictures/ListCaption.h"
+#include "platform/ui/ImageView.h"
+#include "shared/tables/CreativeWallpapers.h"
 
 namespace assets {
 
@@ -140,36 +146,33 @@ void alert(GraphicsContext& context, std::string_view title, std::string_view me
   }
 }
 
-using CreativeScene = void (*)(GraphicsContext&, Size, int variant);
-
-void goldenFireworks(GraphicsContext& context, Size size, int variant) { creative::fireworks(context, size, 0, variant); }
-void neonFireworks(GraphicsContext& context, Size size, int variant) { creative::fireworks(context, size, 1, variant); }
-
+// The Creative wallpapers in the order of the Creative list's rows.
 struct Wallpaper {
-  const char* title;
   const char* shortTitle;
-  CreativeScene scene;
   const char* shake;  // what a shake does
   bool touch;         // a touch does something too
 };
 
 constexpr Wallpaper kWallpapers[] = {
-    {"Live Clock", "Clock", creative::clock, "chime", false},
-    {"Golden Fireworks", "Golden", goldenFireworks, "burst", false},
-    {"Neon Fireworks", "Neon", neonFireworks, "burst", false},
-    {"Fire Sign", "Fire Sign", creative::fireSign, "new colour", true},
-    {"QR Camera", "Camera", creative::camera, "flip camera", false},
+    {"Clock", "chime", false},         {"Golden", "burst", false},       {"Neon", "burst", false},
+    {"Fire Sign", "new colour", true}, {"Camera", "flip camera", false},
 };
+// The wallpaper whose detail screen and home screen the guide shows: Golden Fireworks.
+constexpr std::size_t kShownRow = 1;
 
-// A scene drawn into a rectangle of the screen (scenes are laid out 320 points wide).
-void sceneIn(GraphicsContext& context, Rect rect, CreativeScene scene, int variant) {
-  const double factor = rect.width() / 320;
-  context.save();
-  context.translate(rect.minX(), rect.minY());
-  context.clipToRect(Rect(0, 0, rect.width(), rect.height()));
-  context.scale(factor, factor);
-  scene(context, {320, rect.height() / factor}, variant);
-  context.restore();
+// A catalogue picture in a rectangle of the screen, placed as the application's image views place
+// their pictures (scaled evenly to fill it, centred, the overflow cut off).
+void pictureIn(GraphicsContext& context, Rect rect, const std::shared_ptr<const platform::Image>& picture) {
+  if (!picture) return;
+  platform::GraphicsStateScope saved(context);
+  context.clipToRect(rect);
+  context.drawImage(*picture,
+                    ui::ImageView::imageRectForContentMode(ui::ContentMode::ScaleAspectFill, picture->size(), rect));
+}
+
+// What the picker, the home screen and the strip show of a wallpaper: its first look.
+void wallpaperIn(GraphicsContext& context, Rect rect, const CataloguePictures& catalogue, std::size_t row) {
+  pictureIn(context, rect, catalogue.thumbnail(row, 1));
 }
 
 void classicSceneIn(GraphicsContext& context, Rect rect, const classic::ClassicSet& set, int position) {
@@ -182,15 +185,11 @@ void classicSceneIn(GraphicsContext& context, Rect rect, const classic::ClassicS
   context.restore();
 }
 
-void creativeList(GraphicsContext& context) {
+void creativeList(GraphicsContext& context, const CataloguePictures& catalogue) {
   context.fillRect(Rect(0, 0, kScreenWidth, kScreenHeight), Color::white());
-  for (int row = 0; row < 3; ++row) {
-    const Rect picture(10, kBarHeight + 10 + row * 170, 300, 160);
-    context.save();
-    context.translate(picture.minX(), picture.minY());
-    sceneIn(context, Rect(0, 0, picture.width(), picture.height()), kWallpapers[row].scene, 0);
-    ListCaption::drawCaption(context, picture.size, kWallpapers[row].title);
-    context.restore();
+  for (std::size_t row = 0; row < 3; ++row) {
+    pictureIn(context, Rect(10, kBarHeight + 10 + static_cast<double>(row) * 170, 300, 160),
+              catalogue.listPicture(row));
   }
   navigationBar(context, "Creative", false, false);
   tabBar(context, 0);
@@ -225,21 +224,33 @@ void thumbnails(GraphicsContext& context, const std::function<void(Rect, int)>& 
   }
 }
 
-void detailScreen(GraphicsContext& context) {
-  thumbnails(context, [&context](Rect rect, int i) { sceneIn(context, rect, goldenFireworks, i); }, 5);
+// The detail screen of the shown wallpaper: its thumbnails under the bar.
+void detailScreen(GraphicsContext& context, const CataloguePictures& catalogue) {
+  const auto count = static_cast<int>(CreativeWallpapers::kRows[kShownRow].thumbnailCount);
+  thumbnails(
+      context,
+      [&context, &catalogue](Rect rect, int i) {
+        pictureIn(context, rect, catalogue.thumbnail(kShownRow, static_cast<std::size_t>(i) + 1));
+      },
+      count);
   navigationBar(context, "Fireworks", true, true);
+}
+
+void installTap(GraphicsContext& context, const CataloguePictures& catalogue) {
+  detailScreen(context, catalogue);
   tapMark(context, {295, 42});
 }
 
-void respringAlert(GraphicsContext& context) {
-  thumbnails(context, [&context](Rect rect, int i) { sceneIn(context, rect, goldenFireworks, i); }, 5);
-  navigationBar(context, "Fireworks", true, true);
+void respringAlert(GraphicsContext& context, const CataloguePictures& catalogue) {
+  detailScreen(context, catalogue);
   dim(context);
   alert(context, "Successfully Applyed", "New Dynamic Wallpaper shoud take effect by respring.", {"Later", "Respring"}, 1);
 }
 
-// The system's wallpaper settings: the dynamic wallpapers, stock ones first.
-void dynamicPicker(GraphicsContext& context) {
+// The system's wallpaper settings: the dynamic wallpapers, stock ones first, and a tap on the one
+// the home screen then shows.
+void dynamicPicker(GraphicsContext& context, const CataloguePictures& catalogue) {
+  constexpr int kStockTiles = 4;
   context.fillRect(Rect(0, 0, kScreenWidth, kScreenHeight), Color::withWhite(0.94));
   context.fillRect(Rect(0, 0, kScreenWidth, 64), Color::withWhite(0.98));
   statusBar(context, Color::black());
@@ -247,12 +258,13 @@ void dynamicPicker(GraphicsContext& context) {
   context.drawText("< Choose", Rect(8, 32, 90, 22), Font::systemFont(17), kSystemBlue);
   context.fillRect(Rect(0, 64, kScreenWidth, 0.5), Color::withWhite(0.7));
   const auto& stock = classic::setOfSeries(1);
+  const auto tile = [](int i) { return Rect(14 + (i % 3) * 100, 80 + (i / 3) * 160, 92, 150); };
   for (int i = 0; i < 9; ++i) {
-    const Rect rect(14 + (i % 3) * 100, 80 + (i / 3) * 160, 92, 150);
-    if (i < 4) classicSceneIn(context, rect, stock, i + 1);
-    else sceneIn(context, rect, kWallpapers[(i - 4) % 5].scene, 1);
+    if (i < kStockTiles) classicSceneIn(context, tile(i), stock, i + 1);
+    else wallpaperIn(context, tile(i), catalogue, static_cast<std::size_t>(i - kStockTiles));
   }
-  tapMark(context, {160, 395});
+  const Rect tapped = tile(kStockTiles + static_cast<int>(kShownRow));
+  tapMark(context, {tapped.midX(), tapped.midY()});
 }
 
 void homeScreen(GraphicsContext& context, const std::function<void(Rect)>& wallpaper) {
@@ -282,17 +294,14 @@ void shakeMark(GraphicsContext& context, Point at, Color color) {
   }
 }
 
-void gestures(GraphicsContext& context, Size size) {
+void gestures(GraphicsContext& context, Size size, const CataloguePictures& catalogue) {
   verticalGradient(context, Rect({0, 0}, size), {{0, Color::withWhite(0.97)}, {1, Color::withWhite(0.92)}});
   const double gap = 5, tile = (size.width - gap * 6) / 5, tall = tile * 1.6;
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < std::size(kWallpapers); ++i) {
     const Wallpaper& w = kWallpapers[i];
-    const Rect rect(gap + i * (tile + gap), 8, tile, tall);
+    const Rect rect(gap + static_cast<double>(i) * (tile + gap), 8, tile, tall);
     context.fillRoundedRect(rect.offsetBy(0, 1), 6, Color(0, 0, 0, 0.15));
-    context.save();
-    context.clipToRect(rect.insetBy(0.5, 0.5));
-    sceneIn(context, rect, w.scene, 2);
-    context.restore();
+    wallpaperIn(context, rect.insetBy(0.5, 0.5), catalogue, i);
     if (w.touch) {
       softDisc(context, {rect.midX(), rect.maxY() - 22}, 12, Color(1, 1, 1, 0.7), 0.3);
       fillCircle(context, {rect.midX(), rect.maxY() - 22}, 4, Color::white());
@@ -312,32 +321,39 @@ void classicApply(GraphicsContext& context) {
   tapMark(context, {295, 42});
 }
 
-void updateNotice(GraphicsContext& context) {
-  creativeList(context);
+void updateNotice(GraphicsContext& context, const CataloguePictures& catalogue) {
+  creativeList(context, catalogue);
   dim(context);
   alert(context, "New Version", "Tapestra 1.2 brings two new fireworks themes.", {"Cancel", "Update"}, -1);
 }
 
 }  // namespace
 
-void addGuidePictures(Registry& registry) {
+void addGuidePictures(Registry& registry, const CataloguePictures& catalogue) {
   const int height = static_cast<int>(std::ceil(phoneHeight() + 10));
   auto add = [&registry, height](const std::string& name, Draw draw, int points = 0) {
     const int h = points > 0 ? points : height;
     registry.plainFile(name, static_cast<int>(kPictureWidth * kScale), static_cast<int>(h * kScale), std::move(draw));
   };
-  add("guide_tabs.png", phones({creativeList, classicList}));
-  add("guide_install.png", phones({detailScreen, respringAlert}));
-  add("guide_home.png",
-      phones({dynamicPicker, [](GraphicsContext& context) {
-                homeScreen(context, [&context](Rect rect) { sceneIn(context, rect, goldenFireworks, 3); });
-              }}));
-  add("guide_gestures.png", designedAtWidth(kPictureWidth, gestures), 150);
+  // A screen that shows the catalogue's pictures (kept by the caller for the whole run).
+  const auto showing = [&catalogue](void (*screen)(GraphicsContext&, const CataloguePictures&)) -> ScreenDraw {
+    return [&catalogue, screen](GraphicsContext& context) { screen(context, catalogue); };
+  };
+  add("guide_tabs.png", phones({showing(creativeList), classicList}));
+  add("guide_install.png", phones({showing(installTap), showing(respringAlert)}));
+  add("guide_home.png", phones({showing(dynamicPicker), [&catalogue](GraphicsContext& context) {
+                                  homeScreen(context,
+                                             [&](Rect rect) { wallpaperIn(context, rect, catalogue, kShownRow); });
+                                }}));
+  add("guide_gestures.png",
+      designedAtWidth(kPictureWidth,
+                      [&catalogue](GraphicsContext& context, Size size) { gestures(context, size, catalogue); }),
+      150);
   add("guide_classic.png",
       phones({classicApply, [](GraphicsContext& context) {
                 homeScreen(context, [&context](Rect rect) { classicSceneIn(context, rect, classic::setOfSeries(3), 1); });
               }}));
-  add("guide_update.png", phones({updateNotice}));
+  add("guide_update.png", phones({showing(updateNotice)}));
 }
 
 }  // namespace assets

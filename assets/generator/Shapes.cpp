@@ -276,14 +276,6 @@ void softDisc(GraphicsContext& context, Point center, double radius, Color color
                              {{0, color}, {std::clamp(core, 0.0, 0.99), color}, {1, color.withAlpha(0)}});
 }
 
-void glowRoundedRect(GraphicsContext& context, Rect rect, double radius, Color color, double width) {
-  for (int ring = 4; ring >= 1; --ring) {
-    context.strokeRoundedRect(rect, radius, color.withAlpha(0.10), width + ring * width * 1.2);
-  }
-  context.strokeRoundedRect(rect, radius, color, width);
-  context.strokeRoundedRect(rect, radius, lighter(color, 0.6), width * 0.35);
-}
-
 void verticalGradient(GraphicsContext& context, Rect rect, const platform::GradientStops& stops) {
   context.fillLinearGradient(rect, {rect.midX(), rect.minY()}, {rect.midX(), rect.maxY()}, stops);
 }

@@ -69,8 +69,6 @@ void strokeThickLine(GraphicsContext& context, Point from, Point to, double widt
 void strokePolyline(GraphicsContext& context, const std::vector<Point>& points, double width, Color color);
 // A disc fading from `color` at the centre to clear at the rim; `core` (0...1) of the radius stays solid.
 void softDisc(GraphicsContext& context, Point center, double radius, Color color, double core = 0);
-// A glow: a few widening translucent rings under a crisp line, for neon tubes.
-void glowRoundedRect(GraphicsContext& context, Rect rect, double radius, Color color, double width);
 
 void verticalGradient(GraphicsContext& context, Rect rect, const platform::GradientStops& stops);
 // Text centred in a rectangle, on one line.

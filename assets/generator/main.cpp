@@ -1,8 +1,10 @@
-// asset-generator --output <root> --settings <Settings.plist> [--only <text>] [--list]
+// asset-generator --output <root> --settings <Settings.plist> [--catalogue <folder>] [--only <text>] [--list]
 //
 // Draws every picture of the system's bundles into <root>/<folder>/ ("app" for Tapestra.app) and
-// synthesises their sounds (the chime, into <root>/sounds/). --only makes just the pictures and
-// sounds whose name contains the text; --list prints the files instead.
+// synthesises their sounds (the chime, into <root>/sounds/), but those that show the catalogue's
+// pictures. --catalogue draws only those (the guide's), from the catalogue's pictures in <folder>
+// (Tapestra.app's "si<row>.jpg" and "ss<row + 1><n>.jpg", drawn from the built plug-ins). --only
+// makes just the pictures and sounds whose name contains the text; --list prints the files instead.
 
 #include <algorithm>
 #include <atomic>
@@ -22,14 +24,17 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: asset-generator --output <root> --settings <Settings.plist> [--only <text>] [--list]\n");
+  std::fprintf(
+      stderr,
+      "usage: asset-generator --output <root> --settings <Settings.plist> [--catalogue <folder>] [--only <text>] "
+      "[--list]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root, settingsPath, only;
+  std::string root, settingsPath, only, catalogueFolder;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -37,6 +42,8 @@ int main(int argc, char** argv) {
       root = argv[++i];
     } else if (std::strcmp(argv[i], "--settings") == 0 && hasValue) {
       settingsPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--catalogue") == 0 && hasValue) {
+      catalogueFolder = argv[++i];
     } else if (std::strcmp(argv[i], "--only") == 0 && hasValue) {
       only = argv[++i];
     } else if (std::strcmp(argv[i], "--list") == 0) {
@@ -48,7 +55,12 @@ int main(int argc, char** argv) {
   if (!list && (root.empty() || settingsPath.empty())) return usage();
 
   assets::Registry registry;
-  for (const assets::Family family : assets::kFamilies) family(registry);
+  assets::CataloguePictures catalogue(catalogueFolder);
+  if (catalogueFolder.empty()) {
+    for (const assets::Family family : assets::kFamilies) family(registry);
+  } else {
+    for (const assets::CatalogueFamily family : assets::kCatalogueFamilies) family(registry, catalogue);
+  }
 
   std::set<std::string> seen;
   for (const auto& picture : registry.pictures()) {
@@ -81,6 +93,11 @@ int main(int argc, char** argv) {
   }
 
   platform::gui::ensureApplication();  // fonts need the window system's application object
+  std::string error;
+  if (!catalogueFolder.empty() && !catalogue.read(error)) {
+    std::fprintf(stderr, "asset-generator: %s\n", error.c_str());
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
   assets::PictureWriter writer(root, assetKey);
   std::vector<const assets::Picture*> selected;

@@ -16,54 +16,24 @@
 #include <string>
 #include <vector>
 
+#include "PictureCells.h"
 #include "ResourceTable.h"
 #include "platform/graphics/Image.h"
 #include "tools/WallpaperFrames.h"
 
 namespace {
 
+using assets_test::Cells;
+using assets_test::cellsOf;
+using assets_test::difference;
 using platform::Image;
 using platform::Rect;
 
 constexpr double kLastMoment = 20.0;
 constexpr double kMomentStep = 1.0 / 15;
-constexpr int kCell = 4;              // pixels are compared as means over cells of 4 by 4
 constexpr double kMatch = 4.0;        // mean difference of a matching frame, in levels of 255
 constexpr double kOtherPreset = 3.0;  // another preset's best frame is at least this many times farther
 constexpr double kCaptionBand = 46;   // points at the list picture's bottom under the caption
-
-// A picture as the means of its cells, within `pixels` (whole cells only).
-struct Cells {
-  int columns = 0, rows = 0;
-  std::vector<double> means;  // red, green, blue per cell
-};
-
-Cells cellsOf(const Image& image, Rect pixels) {
-  Cells cells;
-  cells.columns = static_cast<int>(pixels.width()) / kCell;
-  cells.rows = static_cast<int>(pixels.height()) / kCell;
-  const int left = static_cast<int>(pixels.minX()), top = static_cast<int>(pixels.minY());
-  for (int row = 0; row < cells.rows; ++row) {
-    for (int column = 0; column < cells.columns; ++column) {
-      double sum[3] = {0, 0, 0};
-      for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
-          const std::uint32_t p = image.pixel(left + column * kCell + x, top + row * kCell + y);
-          sum[0] += (p >> 16) & 0xff, sum[1] += (p >> 8) & 0xff, sum[2] += p & 0xff;
-        }
-      }
-      for (double s : sum) cells.means.push_back(s / (kCell * kCell));
-    }
-  }
-  return cells;
-}
-
-double difference(const Cells& a, const Cells& b) {
-  if (a.means.size() != b.means.size() || a.means.empty()) return std::numeric_limits<double>::infinity();
-  double sum = 0;
-  for (std::size_t i = 0; i < a.means.size(); ++i) sum += std::fabs(a.means[i] - b.means[i]);
-  return sum / static_cast<double>(a.means.size());
-}
 
 // What a picture is compared with: a frame of the screen (320 by 568 pixels) brought to the
 // picture's cells.

@@ -167,24 +167,11 @@ std::optional<SafeModeRecord> HomePreferences::offRecord(const WallpaperBundle& 
   return std::nullopt;
 }
 
-void HomePreferences::endedInOrder() {
+bool HomePreferences::turnOn(const std::function<bool(const SafeModeRecord&)>& which) {
   std::vector<SafeModeRecord> all = records();
   bool changed = false;
   for (SafeModeRecord& record : all) {
-    if (!record.off || record.faults > 1) continue;
-    record.off = false;
-    changed = true;
-  }
-  if (!changed) return;
-  setRecords(all);
-  save();
-}
-
-bool HomePreferences::turnOnAgain(const std::string& name) {
-  std::vector<SafeModeRecord> all = records();
-  bool changed = false;
-  for (SafeModeRecord& record : all) {
-    if (!record.off || (record.bundle != name && record.identifier != name)) continue;
+    if (!record.off || !which(record)) continue;
     record.off = false;
     changed = true;
   }
@@ -192,6 +179,14 @@ bool HomePreferences::turnOnAgain(const std::string& name) {
   setRecords(all);
   save();
   return true;
+}
+
+void HomePreferences::endedInOrder() {
+  turnOn([](const SafeModeRecord& record) { return record.faults <= 1; });
+}
+
+bool HomePreferences::turnOnAgain(const std::string& name) {
+  return turnOn([&name](const SafeModeRecord& record) { return record.bundle == name || record.identifier == name; });
 }
 
 std::string SafeModeRecord::who() const {

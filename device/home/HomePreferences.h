@@ -23,6 +23,7 @@
 // --wallpaper) or installed anew (its library changes). A record that cannot be written keeps its
 // mark on the disk and no plug-in code runs in that run, so that the bundle is not run unrecorded.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ class HomePreferences {
   bool save();
   std::vector<SafeModeRecord> records() const;
   void setRecords(const std::vector<SafeModeRecord>& records);
+  // Turns on the records that are off and that `which` picks, and saves them; whether any was.
+  bool turnOn(const std::function<bool(const SafeModeRecord&)>& which);
   platform::UserDefaults defaults_;
   // Why no mark may be written in this run (a fault could not be recorded); "" when it may.
   std::string recordFault_;

@@ -20,7 +20,7 @@ HostSupervisor::HostSupervisor(SupervisorSettings settings) : settings_(settings
 void HostSupervisor::started(bool watched) {
   running_ = true;
   watched_ = watched;
-  endingForSilence_ = saidInOrder_ = inMessage_ = false;
+  endingForSilence_ = saidInOrder_ = false;
   message_.clear();
   startedAt_ = lastBeat_ = platform::dispatch::now();
 }
@@ -34,9 +34,8 @@ std::vector<std::string> HostSupervisor::received(std::string_view bytes) {
   if (bytes.empty()) return lines;
   beat();
   for (const char c : bytes) {
-    if (!inMessage_ && c == '.') continue;  // a beat
-    inMessage_ = c != '\n';
-    if (inMessage_) {
+    if (message_.empty() && c == '.') continue;  // a beat (no message begins with one)
+    if (c != '\n') {
       if (message_.size() < home::kLongestRunnerMessage) message_ += c;
       continue;
     }

@@ -78,7 +78,6 @@ class HostSupervisor {
   bool endingForSilence_ = false;
   bool saidInOrder_ = false;  // it said that it ends in order
   std::string message_;       // a message begun on the heartbeat socket, without its line end yet
-  bool inMessage_ = false;
   double restartPause_ = 0;
   std::deque<double> faults_;  // times of the faults within the window
   bool pluginsOff_ = false;

@@ -49,16 +49,23 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// Whether the child has ended; if so its group is ended (while the child, a zombie, still holds the
-// group's id) and the child reaped.
-bool endedWithGroup(pid_t pid) {
+// A child of those waitid's `which` and `id` name that has ended: its group is ended first (while
+// the child, a zombie, still holds the group's id), then the child is reaped. nullopt when none has
+// ended (errno then says ECHILD when there is no such child at all).
+std::optional<Ended> reapWithGroup(idtype_t which, id_t id) {
   siginfo_t info{};
-  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
-  if (info.si_pid != pid) return false;
+  if (::waitid(which, id, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid <= 0) return std::nullopt;
+  const pid_t pid = info.si_pid;
   ::kill(-pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return true;
+  Ended ended{pid, 0};
+  if (::waitpid(pid, &ended.status, 0) != pid) return std::nullopt;
+  return ended;
+}
+
+// Whether the child has ended (reaped, with its group, here or before).
+bool endedWithGroup(pid_t pid) {
+  errno = 0;
+  return reapWithGroup(P_PID, static_cast<id_t>(pid)) || errno == ECHILD;
 }
 
 // Waits until the pids have ended (each with its group) or `seconds` have passed; those still running.
@@ -138,15 +145,7 @@ pid_t startProcess(const Launch& launch, std::string& error) {
 
 bool adoptOrphans() { return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
 
-std::optional<Ended> reapEnded() {
-  siginfo_t info{};
-  if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid <= 0) return std::nullopt;
-  const pid_t pid = info.si_pid;
-  ::kill(-pid, SIGKILL);  // its group, while the zombie holds the group's id
-  Ended ended{pid, 0};
-  if (::waitpid(pid, &ended.status, 0) != pid) return std::nullopt;
-  return ended;
-}
+std::optional<Ended> reapEnded() { return reapWithGroup(P_ALL, 0); }
 
 void endLeftovers(const std::vector<pid_t>& started) {
   for (pid_t pid : childrenOf(::getpid())) {

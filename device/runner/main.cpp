@@ -308,11 +308,11 @@ void Device::readHeartbeat() {
       for (const std::string& line : supervisor_.received({bytes, static_cast<std::size_t>(count)})) {
         say("the home screen says: " + line);
       }
-    } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-      closeHeartbeat();  // the home screen has gone; its end comes as SIGCHLD
-    } else if (errno != EINTR) {
-      return;  // all read
+      continue;
     }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // all read
+    closeHeartbeat();  // the home screen has gone; its end comes as SIGCHLD
   }
 }
 

@@ -44,12 +44,6 @@ void setReason(std::string* out, std::string text) {
 
 std::string pidFilePath(const std::string& root) { return root + kHostPidFile; }
 
-std::optional<std::string> readSmallFile(const std::string& path) {
-  const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
-}
-
 std::optional<HostProcess> parsePidFile(const std::string& text) {
   std::istringstream in(text);
   long long pid = 0;
@@ -89,7 +83,7 @@ bool waitForEnd(const HostProcess& host, double seconds) {
 }  // namespace
 
 std::optional<ProcessStatus> processStatus(pid_t pid) {
-  const auto stat = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto stat = platform::fs::readTextFile("/proc/" + std::to_string(pid) + "/stat");
   if (!stat) return std::nullopt;
   // "pid (command) state ppid ... starttime ...": the command may hold spaces and parentheses, so
   // the fields are counted from the last ')'. The state is field 3, the parent field 4, the start
@@ -154,7 +148,7 @@ bool writeHostPidFile(const std::string& root, std::string* error) {
 
 void removeHostPidFile(const std::string& root) {
   const std::string path = pidFilePath(root);
-  const auto text = readSmallFile(path);
+  const auto text = platform::fs::readTextFile(path);
   if (!text) return;
   const auto named = parsePidFile(*text);
   if (named && named->pid == ::getpid()) ::unlink(path.c_str());
@@ -162,7 +156,7 @@ void removeHostPidFile(const std::string& root) {
 
 std::optional<HostProcess> runningHost(const std::string& root, std::string* why) {
   const std::string path = pidFilePath(root);
-  const auto text = readSmallFile(path);
+  const auto text = platform::fs::readTextFile(path);
   if (!text) {
     setReason(why, "no home screen runs on this device (no " + path + ")");
     return std::nullopt;

@@ -26,9 +26,9 @@ std::string trimmedLine(std::string text) {
 }
 
 std::optional<std::string> readText(const std::string& path) {
-  auto bytes = platform::fs::readFile(path);
-  if (!bytes) return std::nullopt;
-  return trimmedLine(std::string(bytes->begin(), bytes->end()));
+  auto text = platform::fs::readTextFile(path, platform::fs::kFileLimit);
+  if (!text) return std::nullopt;
+  return trimmedLine(std::move(*text));
 }
 
 // "aa:bb:cc:dd:ee:ff" to six bytes.

@@ -207,6 +207,12 @@ std::optional<Data> readFile(const std::string& path, std::uint64_t limit, std::
   return data;
 }
 
+std::optional<std::string> readTextFile(const std::string& path, std::uint64_t limit, std::string* error) {
+  auto bytes = readFile(path, limit, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
 bool writeFile(const std::string& path, const Data& bytes, bool atomic) {
   if (path.empty()) return false;
   if (!atomic) {

@@ -46,6 +46,9 @@ inline constexpr std::uint64_t kFileLimit = std::uint64_t{256} << 20;        // 
 // `error`, a file refused for its kind or size is named here in one console line; with it, saying
 // so is the caller's.
 std::optional<Data> readFile(const std::string& path, std::uint64_t limit = kFileLimit, std::string* error = nullptr);
+// The same, its bytes as text (scripts, records, the pasteboard).
+std::optional<std::string> readTextFile(const std::string& path, std::uint64_t limit = kTextFileLimit,
+                                        std::string* error = nullptr);
 // Atomic: through a temporary file in the same folder, flushed to the disk and renamed into place
 // (the folder flushed too), so a failed write or a crash leaves the old file whole. True only once
 // the file and the folder's entry are on the disk; false (errno set) when the bytes cannot be

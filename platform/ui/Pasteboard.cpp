@@ -24,9 +24,7 @@ void Pasteboard::syncWithDevice() const {
   const std::string path = platform::DevicePath::resolve(kGeneralPasteboardPath);
   if (path == filePath_) return;
   filePath_ = path;
-  text_.reset();
-  if (const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit))
-    text_ = std::string(bytes->begin(), bytes->end());
+  text_ = platform::fs::readTextFile(path);
 }
 
 std::optional<std::string> Pasteboard::string() const {

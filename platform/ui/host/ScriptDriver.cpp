@@ -249,12 +249,9 @@ void ScriptDriver::addCommand(const std::string& name, Command command) {
 
 std::optional<std::string> ScriptDriver::readScript(const std::string& path) {
   std::string why;
-  const auto bytes = platform::fs::readFile(path, platform::fs::kTextFileLimit, &why);
-  if (!bytes) {
-    platform::log("Script: cannot read " + path + ": it is " + why);
-    return std::nullopt;
-  }
-  return std::string(bytes->begin(), bytes->end());
+  auto text = platform::fs::readTextFile(path, platform::fs::kTextFileLimit, &why);
+  if (!text) platform::log("Script: cannot read " + path + ": it is " + why);
+  return text;
 }
 
 bool ScriptDriver::runFile(const std::string& path) {
